@@ -1,5 +1,7 @@
 /* Baseline for the ftpcfg batch benchmark: writes N files of 308 bytes into
- * N new folders with nothing but mkdir, open, write and close. */
+ * N new folders with nothing but mkdir, open, write and close, then makes
+ * them durable with one syncfs, as the batch does. */
+#define _GNU_SOURCE /* syncfs */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,5 +38,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    int iFolder = open(szOut, O_RDONLY | O_DIRECTORY);
+    if (iFolder < 0 || syncfs(iFolder) != 0) {
+        perror(szOut);
+        return 2;
+    }
+    close(iFolder);
     return 0;
 }

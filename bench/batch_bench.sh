@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times "ftpcfg batch" on generated devices CSVs of 10,000 and 100,000 rows
 # against bench/batch_baseline, which writes as many 308-byte files into as
-# many folders with plain open/write/close. Prints, per size, the best of
+# many folders with plain open/write/close and one syncfs at the end. Prints, per size, the best of
 # three runs of each, their ratio and the peak resident memory of each.
 #
 #   cmake --preset bench -B build/bench && cmake --build build/bench

@@ -1,9 +1,11 @@
-// The price of the safe store: one SaveConfig plus LoadConfig, against a bare
-// write and read of the same 308 bytes with plain stdio.
+// The price of the safe store: one durable save (exclusive temporary file,
+// fsync, atomic replace, fsync of the folder) plus a load, against a bare
+// but equally durable write and read of the same 308 bytes with plain stdio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "config_store.h"
 #include "factory_config.h"
@@ -26,7 +28,7 @@ void BM_SaveAndLoadConfig(benchmark::State& state)
     }
     std::fclose(pNull);
 }
-BENCHMARK(BM_SaveAndLoadConfig);
+BENCHMARK(BM_SaveAndLoadConfig)->UseRealTime();
 
 void BM_BareWriteAndRead(benchmark::State& state)
 {
@@ -36,12 +38,14 @@ void BM_BareWriteAndRead(benchmark::State& state)
     for (auto _ : state) {
         FILE* pFile = std::fopen(strPath.c_str(), "wb");
         std::fwrite(aby, 1, sizeof aby, pFile);
+        std::fflush(pFile);
+        fsync(fileno(pFile));
         std::fclose(pFile);
         pFile = std::fopen(strPath.c_str(), "rb");
         benchmark::DoNotOptimize(std::fread(aby, 1, sizeof aby, pFile));
         std::fclose(pFile);
     }
 }
-BENCHMARK(BM_BareWriteAndRead);
+BENCHMARK(BM_BareWriteAndRead)->UseRealTime();
 
 } // namespace

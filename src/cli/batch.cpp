@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -160,14 +161,11 @@ long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepa
     return bAllGood ? llRows : -1;
 }
 
-int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
+namespace {
+
+int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& strSource, std::ostream& out,
+                 std::ostream& err)
 {
-    std::string strSource = Utf8FromNativePath(o.strCsvPath);
-    std::ifstream in(o.strCsvPath, std::ios::binary);
-    if (!in) {
-        err << "ftpcfg batch: cannot open " << strSource << "\n";
-        return 2;
-    }
     long long llRows = CheckDevices(in, o.eEncoding, o.uCodepage, strSource, err);
     if (llRows < 0) {
         err << "ftpcfg batch: nothing written; correct the rows above and run again.\n";
@@ -227,9 +225,9 @@ int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
         // A folder just created holds none, and looking would cost a lookup
         // per row.
         std::string strPath = ConfigFilePath(strFolder.c_str());
-        StoreStatus eLoaded = bNewFolder ? STORE_BAD_SIZE : ReadConfigFile(strPath.c_str(), &sConfig, nullptr);
-        if (eLoaded == STORE_OPEN_FAILED || eLoaded == STORE_READ_FAILED) {
-            fail(sRow.uLine, "cannot read the file already in " + Utf8FromNativePath(strFolder)
+        StoreStatus eLoaded = bNewFolder ? STORE_MISSING : ReadConfigFile(strPath.c_str(), &sConfig, nullptr);
+        if (eLoaded != STORE_OK && eLoaded != STORE_MISSING && eLoaded != STORE_BAD_SIZE) {
+            fail(sRow.uLine, StoreFailureText("read", Utf8FromNativePath(strPath), eLoaded)
                                  + ", so what it carries would be lost");
             break;
         }
@@ -237,9 +235,16 @@ int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
             fail(sRow.uLine, kChanged);
             break;
         }
-        StoreStatus eStatus = WriteConfigFile(strPath.c_str(), &sConfig, nullptr);
+        // Each file is replaced atomically; the whole output reaches the
+        // medium in one flush at the end, not one per file.
+        StoreStatus eStatus = WriteConfigFile(strPath.c_str(), &sConfig, nullptr, STORE_FLUSHED_LATER);
+        const char* szVerb = "write";
+        if (eStatus == STORE_OK) {
+            eStatus = VerifyConfigFile(strPath.c_str(), &sConfig);
+            szVerb = "read back";
+        }
         if (eStatus != STORE_OK) {
-            fail(sRow.uLine, "cannot write " + Utf8FromNativePath(strPath) + ": " + StoreStatusText(eStatus));
+            fail(sRow.uLine, StoreFailureText(szVerb, Utf8FromNativePath(strPath), eStatus));
             break;
         }
         if (llWritten++ == 0)
@@ -267,6 +272,38 @@ int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
         err << " in " << strOutDir << "; the row on line " << uFailedLine << " and those after it were not.\n";
         return 2;
     }
+    StoreStatus eFlushed = FlushFileSystemOf(o.strOutDir.c_str());
+    if (eFlushed != STORE_OK) {
+        err << "ftpcfg batch: " << StoreFailureText("flush", strOutDir, eFlushed) << "; the " << llWritten
+            << " folders written may not all be on the medium.\n";
+        return 2;
+    }
     out << "Wrote " << llWritten << " configuration folders in " << strOutDir << "\n";
     return 0;
+}
+
+} // namespace
+
+int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
+{
+    std::string strSource = Utf8FromNativePath(o.strCsvPath);
+    // Both passes read the file from its start: it must be a regular file
+    // (a folder or a device would fail half-way, a FIFO cannot be read twice).
+    std::string strProblem = RegularFileProblem(o.strCsvPath);
+    if (!strProblem.empty()) {
+        err << "ftpcfg batch: " << strProblem << "\n";
+        return 2;
+    }
+    std::ifstream in(std::filesystem::u8path(o.strCsvPath), std::ios::binary);
+    if (!in) {
+        err << "ftpcfg batch: cannot open " << strSource << "\n";
+        return 2;
+    }
+    try {
+        return WriteDevices(o, in, strSource, out, err);
+    } catch (const std::ios_base::failure& e) {
+        // The stream reports a failed read (an I/O error) by throwing.
+        err << "ftpcfg batch: cannot read " << strSource << ": " << e.code().message() << "; nothing more written.\n";
+        return 2;
+    }
 }

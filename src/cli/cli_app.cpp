@@ -37,20 +37,19 @@ struct Image {
     long long llSize = 0;
 };
 
-bool ReadImage(const std::string& strNative, Image* pImage)
+bool ReadImage(const std::string& strNative, Image* pImage, std::string* pProblem)
 {
-    FILE* pFile = std::fopen(strNative.c_str(), "rb");
-    if (!pFile)
-        return false;
     char achBuffer[CONFIG_RECORD_SIZE + 1];
-    size_t uRead = std::fread(achBuffer, 1, sizeof achBuffer, pFile);
-    bool bOk = !std::ferror(pFile);
+    size_t uRead = 0;
+    int64_t llSize = 0;
+    StoreStatus eStatus = ReadFileStart(strNative.c_str(), achBuffer, sizeof achBuffer, &uRead, &llSize);
+    if (eStatus != STORE_OK) {
+        *pProblem = StoreFailureText("read", Utf8FromNativePath(strNative), eStatus);
+        return false;
+    }
     pImage->strBytes.assign(achBuffer, uRead);
-    pImage->llSize = static_cast<long long>(uRead);
-    if (bOk && uRead == sizeof achBuffer && std::fseek(pFile, 0, SEEK_END) == 0)
-        pImage->llSize = std::ftell(pFile);
-    std::fclose(pFile);
-    return bOk;
+    pImage->llSize = llSize;
+    return true;
 }
 
 // PATH of show and verify: a file, or a folder holding CFG_FTP.bin.
@@ -70,8 +69,9 @@ bool LoadImage(const std::string& strUtf8, Image* pImage, std::string* pNative, 
 {
     if (!ResolveConfigPath(strUtf8, pNative, err, szCommand))
         return false;
-    if (!ReadImage(*pNative, pImage)) {
-        err << "ftpcfg " << szCommand << ": cannot read " << Utf8FromNativePath(*pNative) << "\n";
+    std::string strProblem;
+    if (!ReadImage(*pNative, pImage, &strProblem)) {
+        err << "ftpcfg " << szCommand << ": " << strProblem << "\n";
         return false;
     }
     return true;
@@ -142,14 +142,14 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
     std::string strPath = ConfigFilePath(strFolder.c_str());
 
     // Start from the file already there, as the dialog does: its reserved
-    // bytes, URL 1 and the bytes behind each text's NUL carry over.
+    // bytes, URL 1 and the bytes behind each text's NUL carry over. Only a
+    // file that is not there (or not a record at all) starts afresh: one
+    // that cannot be read would lose what it carries if it were replaced.
     FactoryConfig sConfig = MakeFreshConfig();
     StoreStatus eLoaded = ReadConfigFile(strPath.c_str(), &sConfig, nullptr);
-    if (eLoaded == STORE_OPEN_FAILED || eLoaded == STORE_READ_FAILED) {
-        // A file of the right size that cannot be read would lose what it
-        // carries if it were replaced: refuse rather than start afresh.
-        err << GENERATE_SAVE_FAILED "\n" << Utf8FromNativePath(strPath)
-            << ": the file there cannot be read, so what it carries would be lost\n";
+    if (eLoaded != STORE_OK && eLoaded != STORE_MISSING && eLoaded != STORE_BAD_SIZE) {
+        err << GENERATE_SAVE_FAILED "\n"
+            << StoreFailureText("read", Utf8FromNativePath(strPath), eLoaded) << "; nothing was written\n";
         return EXIT_BAD_INPUT;
     }
 
@@ -159,9 +159,15 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
         err << GENERATE_FAILED "\n" << aProblems.front().strMessage << "\n";
         return EXIT_BAD_INPUT;
     }
+    // Written to the medium, then read back and compared, as the dialog does.
     StoreStatus eStatus = WriteConfigFile(strPath.c_str(), &sConfig, nullptr);
+    const char* szVerb = "write";
+    if (eStatus == STORE_OK) {
+        eStatus = VerifyConfigFile(strPath.c_str(), &sConfig);
+        szVerb = "read back";
+    }
     if (eStatus != STORE_OK) {
-        err << GENERATE_SAVE_FAILED "\n" << Utf8FromNativePath(strPath) << ": " << StoreStatusText(eStatus) << "\n";
+        err << GENERATE_SAVE_FAILED "\n" << StoreFailureText(szVerb, Utf8FromNativePath(strPath), eStatus) << "\n";
         return EXIT_BAD_INPUT;
     }
     out << GENERATE_SAVE_OK "\n" << Utf8FromNativePath(strPath) << "\n";
@@ -175,11 +181,11 @@ void AddCodepageOption(CLI::App* pCommand, Options* pOptions)
         ->capture_default_str();
 }
 
-} // namespace
-
-int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
-           bool bTerminal)
+int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
+                  bool bTerminal)
 {
+    // Paths reach the store as the UTF-8 they arrived in.
+    UseUtf8StorePaths(true);
     Options o;
     CLI::App app("Shows, verifies and makes the camera upload configuration file CFG_FTP.bin.", "ftpcfg");
     app.set_version_flag("--version", "ftpcfg " FTPCFG_VERSION);
@@ -248,4 +254,21 @@ int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostr
     sBatch.uCodepage = o.uCodepage;
     sBatch.bProgress = bTerminal;
     return RunBatch(sBatch, out, err);
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
+           bool bTerminal)
+{
+    // Whatever fails below is reported in one line and exit code 2; nothing
+    // may end the program with an uncaught exception.
+    try {
+        return RunCliCommand(astrArgs, in, out, err, bTerminal);
+    } catch (const std::exception& e) {
+        err << "ftpcfg: " << e.what() << "\n";
+    } catch (...) {
+        err << "ftpcfg: an unexpected failure\n";
+    }
+    return EXIT_BAD_INPUT;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "name_case.h"
 #include "text_codec.h"
 
 namespace {
@@ -27,10 +28,12 @@ bool IsReservedDeviceName(const std::string& strName)
     for (const char* szDevice : kDevices)
         if (strStem == szDevice)
             return true;
-    if (strStem.size() == 4 && (strStem.compare(0, 3, "COM") == 0 || strStem.compare(0, 3, "LPT") == 0)
-        && strStem[3] >= '1' && strStem[3] <= '9')
-        return true;
-    return false;
+    if (strStem.compare(0, 3, "COM") != 0 && strStem.compare(0, 3, "LPT") != 0)
+        return false;
+    std::string strNumber = strStem.substr(3);
+    // The superscript digits count as well: "COM¹" is a port too.
+    return (strNumber.size() == 1 && strNumber[0] >= '1' && strNumber[0] <= '9') || strNumber == "\u00b9"
+           || strNumber == "\u00b2" || strNumber == "\u00b3";
 }
 
 } // namespace
@@ -63,5 +66,5 @@ std::string FolderNameProblem(const std::string& strUtf8)
 
 std::string FoldedName(const std::string& strUtf8)
 {
-    return UpperAscii(strUtf8);
+    return UpperCaseForNames(strUtf8);
 }

@@ -8,5 +8,5 @@
 std::string FolderNameProblem(const std::string& strUtf8);
 
 // The name folded for the duplicate check: Windows treats names that differ
-// only in the case of ASCII letters as the same folder.
+// only in case as the same folder, for every letter it has a case for.
 std::string FoldedName(const std::string& strUtf8);

@@ -8,5 +8,6 @@
 int main(int argc, char** argv)
 {
     PrepareConsole();
+    IgnoreFileSizeSignal();
     return RunCli(Utf8Arguments(argc, argv), std::cin, std::cout, std::cerr, IsTerminal(stderr));
 }

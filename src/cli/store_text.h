@@ -1,17 +1,25 @@
-// Short English explanations of the core's store results, for messages.
+// The store's failures in words, for messages: what failed, on which file,
+// and the system's reason.
 #pragma once
+
+#include <string>
 
 #include "config_store.h"
 
-inline const char* StoreStatusText(StoreStatus eStatus)
+// "cannot <verb> PATH: <reason>", or "PATH is not a regular file" and the like.
+inline std::string StoreFailureText(const char* szVerb, const std::string& strPath, StoreStatus eStatus)
 {
-    switch (eStatus) {
-    case STORE_OK: return "written";
-    case STORE_BAD_SIZE: return "the file is missing or not 308 bytes";
-    case STORE_OPEN_FAILED: return "the file could not be created";
-    case STORE_READ_FAILED: return "the file could not be read in full";
-    case STORE_WRITE_FAILED: return "writing the file failed";
-    case STORE_REPLACE_FAILED: return "the new file could not replace the old one";
+    std::string strReason = LastStoreError();
+    if (eStatus == STORE_NOT_REGULAR)
+        return strPath + " is " + (strReason.empty() ? "not a regular file" : strReason);
+    if (strReason.empty()) {
+        switch (eStatus) {
+        case STORE_MISSING: strReason = "no such file"; break;
+        case STORE_BAD_SIZE: strReason = "the file is not 308 bytes"; break;
+        case STORE_READ_FAILED: strReason = "the file could not be read in full"; break;
+        case STORE_VERIFY_FAILED: strReason = "the file read back differs from what was written"; break;
+        default: strReason = "unknown failure"; break;
+        }
     }
-    return "unknown failure";
+    return std::string("cannot ") + szVerb + " " + strPath + ": " + strReason;
 }

@@ -115,6 +115,22 @@ TEST_F(BatchTest, ReportsEveryBadRowWithLineAndColumn)
         EXPECT_NE(m_strErr.find(szExpected), std::string::npos) << szExpected << "\n" << m_strErr;
 }
 
+// Σ相机 and σ相机 (or Ж and ж) would be one folder on Windows: the second
+// row would overwrite the first camera's configuration.
+TEST_F(BatchTest, NamesDifferingInNonAsciiCaseAreDuplicates)
+{
+    WriteCsv(kHeader + "\u03a3\u76f8\u673a,ftp,s,21,u,p,\n" + "\u03c3\u76f8\u673a,ftp,s,21,u,p,\n"
+             + "\u0416,ftp,s,21,u,p,\n" + "\u0436,ftp,s,21,u,p,\n");
+    EXPECT_EQ(Batch(), 2);
+    EXPECT_EQ(FoldersWritten(), 0u);
+    EXPECT_NE(m_strErr.find("devices.csv:3: column 'name': the folder name '\u03c3\u76f8\u673a' is used already on line 2"),
+              std::string::npos)
+        << m_strErr;
+    EXPECT_NE(m_strErr.find("devices.csv:5: column 'name': the folder name '\u0436' is used already on line 4"),
+              std::string::npos)
+        << m_strErr;
+}
+
 TEST_F(BatchTest, AHeaderOnlyFileIsRefused)
 {
     WriteCsv(kHeader);

@@ -45,8 +45,8 @@ TEST_F(StoreFaultTest, ConfigFileThatIsAFolderIsNotReplaced)
 
     StartCapture();
     EXPECT_EQ(SaveConfig(), 0);
-    EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" success!\n"
-                             "Replace file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
+    // As opening a folder for writing would: refused before anything is written.
+    EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
     EXPECT_TRUE(std::filesystem::is_directory(ConfigFile() / "keep"));
     EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
 

@@ -186,8 +186,11 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-    std::optional<rlim_t> uFileSizeLimit; // RLIMIT_FSIZE, SIGXFSZ ignored
+    std::optional<rlim_t> uFileSizeLimit; // RLIMIT_FSIZE
+    bool bIgnoreFileSizeSignal = true;     // else the program must ignore SIGXFSZ itself
     std::string strStdin;
+    unsigned uTimeoutSeconds = 60;         // then SIGALRM ends a program that hangs
+    std::string strWorkingFolder;          // empty: the test's own
 };
 
 // Runs a program and waits for it. Its output comes through pipes, which no
@@ -205,10 +208,14 @@ inline ProcessResult RunProcess(const std::vector<std::string>& astrArgs, const 
         dup2(aiErr[1], 2);
         for (int fd : {aiIn[0], aiIn[1], aiOut[0], aiOut[1], aiErr[0], aiErr[1]})
             close(fd);
+        if (!options.strWorkingFolder.empty() && chdir(options.strWorkingFolder.c_str()) != 0)
+            _exit(125);
+        // A pending alarm survives exec: a program that blocks is killed.
+        alarm(options.uTimeoutSeconds);
         if (options.uFileSizeLimit) {
             // Ignored signals stay ignored across exec, so the write fails
             // with EFBIG instead of killing the program.
-            signal(SIGXFSZ, SIG_IGN);
+            signal(SIGXFSZ, options.bIgnoreFileSizeSignal ? SIG_IGN : SIG_DFL);
             struct rlimit sLimit;
             getrlimit(RLIMIT_FSIZE, &sLimit);
             sLimit.rlim_cur = *options.uFileSizeLimit;

@@ -155,15 +155,18 @@ TEST_F(SaveFaultTest, ImmutableFileOrFolderFailsAndKeepsTheOldFile)
     ExpectSaveAndLoadWork();
 }
 
-// Something in the temporary file's place that cannot be written over.
-TEST_F(SaveFaultTest, FolderInPlaceOfTheTemporaryFailsAndIsLeftAlone)
+// Something at the name a temporary file once had (the process number):
+// names are random now, so the save goes through and leaves it alone.
+TEST_F(SaveFaultTest, FolderAtAPredictableTemporaryNameIsLeftAlone)
 {
     PutOldFileAndUseCard();
     std::filesystem::path blocker =
         m_card / (std::string(CONFIG_FILE_NAME) + "." + std::to_string(getpid()) + ".tmp");
     std::filesystem::create_directory(blocker);
     WriteFile(blocker / "inside", "keep me");
-    ExpectFailedSaveKeptEverything(faults::Snapshot(m_card));
+    ExpectSaveAndLoadWork();
+    EXPECT_EQ(ReadFile(blocker / "inside"), "keep me");
+    EXPECT_EQ(faults::Snapshot(m_card).size(), 3u) << "the file, the folder and what it holds";
 }
 
 // Save folders at and near the longest g_szSavePath holds, and folder names

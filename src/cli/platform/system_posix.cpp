@@ -3,6 +3,7 @@
 #include "platform/system.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,23 @@ bool IsTerminal(FILE* pStream)
 }
 
 void PrepareConsole() {}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string RegularFileProblem(const std::string& strNative)
+{
+    struct stat sInfo;
+    if (stat(strNative.c_str(), &sInfo) != 0)
+        return "cannot read " + strNative + ": " + std::strerror(errno);
+    if (S_ISDIR(sInfo.st_mode))
+        return strNative + " is a folder, not a file";
+    if (!S_ISREG(sInfo.st_mode))
+        return strNative + " is not a regular file";
+    return std::string();
+}
 
 bool IsFolder(const std::string& strNative)
 {

@@ -1,5 +1,6 @@
 // Windows side of ftpcfg's system needs: the wide command line turned into
-// UTF-8, paths in the ANSI code page for the core, console output in UTF-8.
+// UTF-8, paths kept in UTF-8 and widened at each file function (so any name
+// works whatever the ANSI code page), console output in UTF-8.
 #include "platform/system.h"
 
 #include <windows.h>
@@ -30,14 +31,38 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv)
 
 bool NativePathFromUtf8(const std::string& strUtf8, std::string* pNative)
 {
-    return strUtf8.find('\0') == std::string::npos && FromUtf8(strUtf8, GetACP(), pNative);
+    *pNative = strUtf8;
+    return strUtf8.find('\0') == std::string::npos && IsValidUtf8(strUtf8);
 }
 
 std::string Utf8FromNativePath(const std::string& strNative)
 {
-    std::string strUtf8;
-    return ToUtf8(strNative, GetACP(), &strUtf8) ? strUtf8 : strNative;
+    return strNative;
 }
+
+namespace {
+
+std::wstring WidePath(const std::string& strUtf8)
+{
+    int iCount = MultiByteToWideChar(CP_UTF8, 0, strUtf8.c_str(), -1, nullptr, 0);
+    std::wstring wsPath(iCount > 0 ? static_cast<size_t>(iCount) : 1, L'\0');
+    if (iCount > 0)
+        MultiByteToWideChar(CP_UTF8, 0, strUtf8.c_str(), -1, &wsPath[0], iCount);
+    wsPath.resize(wsPath.size() - 1);
+    // Long paths take the prefix, after being made absolute.
+    if (wsPath.size() < MAX_PATH - 12)
+        return wsPath;
+    std::wstring wsFull(32768, L'\0');
+    DWORD dwLength = GetFullPathNameW(wsPath.c_str(), static_cast<DWORD>(wsFull.size()), &wsFull[0], nullptr);
+    if (dwLength == 0 || dwLength >= wsFull.size())
+        return wsPath;
+    wsFull.resize(dwLength);
+    if (wsFull.compare(0, 2, L"\\\\") == 0)
+        return wsFull.compare(0, 4, L"\\\\?\\") == 0 ? wsFull : L"\\\\?\\UNC\\" + wsFull.substr(2);
+    return L"\\\\?\\" + wsFull;
+}
+
+} // namespace
 
 std::string JoinPath(const std::string& strFolder, const std::string& strName)
 {
@@ -59,20 +84,21 @@ std::string ErrorText(DWORD dwError)
         LocalFree(pText);
     while (!strText.empty() && (strText.back() == '\n' || strText.back() == '\r' || strText.back() == '.'))
         strText.pop_back();
-    return Utf8FromNativePath(strText);
+    std::string strUtf8;
+    return ToUtf8(strText, GetACP(), &strUtf8) ? strUtf8 : strText;
 }
 
 } // namespace
 
 bool IsFolder(const std::string& strNative)
 {
-    DWORD dwAttributes = GetFileAttributesA(strNative.c_str());
+    DWORD dwAttributes = GetFileAttributesW(WidePath(strNative).c_str());
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool MakeFolder(const std::string& strNative, std::string* pError, bool* pbCreated)
 {
-    bool bCreated = CreateDirectoryA(strNative.c_str(), nullptr) != 0;
+    bool bCreated = CreateDirectoryW(WidePath(strNative).c_str(), nullptr) != 0;
     if (pbCreated)
         *pbCreated = bCreated;
     if (bCreated)
@@ -100,6 +126,18 @@ bool MakeFolders(const std::string& strNative, std::string* pError)
 bool IsTerminal(FILE* pStream)
 {
     return _isatty(_fileno(pStream)) != 0;
+}
+
+void IgnoreFileSizeSignal() {}
+
+std::string RegularFileProblem(const std::string& strNative)
+{
+    DWORD dwAttributes = GetFileAttributesW(WidePath(strNative).c_str());
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
+        return "cannot read " + strNative + ": " + ErrorText(GetLastError());
+    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return strNative + " is a folder, not a file";
+    return std::string();
 }
 
 void PrepareConsole()

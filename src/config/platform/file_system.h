@@ -1,17 +1,61 @@
-// The two file operations whose portable forms fall short on Windows: paths
-// beyond MAX_PATH, and replacing an existing file in one step.
+// What the store asks of the file system, in the forms each platform needs:
+// opens that never block and take only regular files, exclusive temporary
+// files, replacement that keeps the old file's permissions, and flushes to
+// the medium. Every failure leaves its reason for LastStoreError().
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 
-// fopen() that also reaches paths longer than the platform's usual limit.
-FILE* OpenConfigStream(const char* szPath, const char* szMode);
+#include "config_store.h"
 
-// Moves szFrom over szTo, replacing szTo if it exists. Returns 1 or 0.
-int ReplaceConfigFile(const char* szFrom, const char* szTo);
+// An open file: a descriptor on POSIX, a HANDLE on Windows.
+typedef intptr_t StoreHandle;
 
-// Removes a file; failures are ignored.
-void RemoveConfigFile(const char* szPath);
+// Opens an existing file for reading without blocking (a FIFO or a device
+// never holds the caller up). Only a regular file is opened; *pllSize gets
+// its size. STORE_MISSING is "no such file" and nothing else.
+StoreStatus OpenRegularForReading(const char* szPath, StoreHandle* phFile, int64_t* pllSize);
 
-// Distinguishes the temporary files of programs that save at the same time.
-unsigned long CurrentProcessNumber();
+// Reads up to uSize bytes, retrying short reads. Returns the count, or -1.
+long ReadFromHandle(StoreHandle hFile, void* pBuffer, size_t uSize);
+
+void CloseStoreHandle(StoreHandle hFile);
+
+// The file a save must write: szPath itself, the target of a symbolic link
+// at szPath, or, where szPath is absent, the one file beside it whose name
+// differs from it only in ASCII case. Fails for an ambiguous case, a link
+// that dangles or that another user planted in a shared folder.
+StoreStatus ResolveConfigFile(const char* szPath, char* szResolved, size_t uSize);
+
+// What a replacement keeps of the file it replaces.
+struct ReplacedFile {
+    bool bExists;
+    uint32_t uMode;       // POSIX permission bits
+    uint32_t uOwner;      // POSIX owner and group
+    uint32_t uGroup;
+    uint32_t uAttributes; // Windows attributes to carry over (hidden, system)
+};
+
+// Checks that szPath may be replaced: absent, or a regular file the process
+// may write (a read-only file is refused as a failed open for writing would be).
+StoreStatus InspectReplacedFile(const char* szPath, ReplacedFile* pFile);
+
+// Creates a new temporary file beside szPath, exclusively, under a name
+// nobody can guess ahead; an existing name of any kind is never opened. It
+// gets the permissions of *pReplaced (owner-only for a new file).
+StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pReplaced, char* szTemporary,
+                                  size_t uSize, StoreHandle* phFile);
+
+// Writes all bytes, flushes them to the medium when bDurable (always on
+// Windows, where a later flush of the whole volume is not to be had), closes.
+StoreStatus WriteAndClose(StoreHandle hFile, const void* pBytes, size_t uSize, bool bDurable);
+
+// Moves szFrom over szTo in one step; when bDurable, the folder's new entry
+// is on the medium before it returns.
+StoreStatus MoveOver(const char* szFrom, const char* szTo, bool bDurable);
+
+// Removes a file; failures are ignored (and leave LastStoreError() as it was).
+void RemoveStoreFile(const char* szPath);
+
+// FlushFileSystemOf() and UseUtf8StorePaths() are declared in config_store.h.
