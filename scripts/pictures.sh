@@ -12,9 +12,15 @@ EXE="Z:$(printf '%s' "$BUILD/src/ui/FtpConfig.exe" | tr '/' '\\')"
 export FTPCONFIG_WINEPREFIX="$BUILD/wineprefix-pictures"
 mkdir -p docs
 
+# The save folder the pictures show is one a user would recognise,
+# C:\cameras\north-gate on the prefix's own drive C:, empty for each picture.
+SAVE_DIR="$FTPCONFIG_WINEPREFIX/drive_c/cameras/north-gate"
+
 shoot() { # locale, picture
-    SAVE_DIR=$(mktemp -d)
-    cat >"$SAVE_DIR/shoot.sh" <<SHOT
+    SHOT_DIR=$(mktemp -d)
+    cat >"$SHOT_DIR/shoot.sh" <<SHOT
+"$WINE_RUN" cmd /c exit >/dev/null 2>&1 # the first use sets the prefix up, drive C: with it
+rm -rf "$SAVE_DIR" && mkdir -p "$SAVE_DIR"
 cd "$SAVE_DIR"
 LANG=$1 LC_ALL=$1 "$WINE_RUN" explorer /desktop=shot,800x600 "$EXE" &
 # Wait for the dialog's window in the desktop, then give it time to paint.
@@ -27,8 +33,8 @@ import -window root "$ROOT/$2"
 WINEPREFIX="$FTPCONFIG_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 wait
 SHOT
-    xvfb-run -a -s '-screen 0 800x600x24' sh "$SAVE_DIR/shoot.sh"
-    rm -rf "$SAVE_DIR"
+    xvfb-run -a -s '-screen 0 800x600x24' sh "$SHOT_DIR/shoot.sh"
+    rm -rf "$SHOT_DIR"
     echo "Wrote $2"
 }
 

@@ -9,22 +9,32 @@
 #include "factory_config.h"
 #include "resource.h"
 
-void OnTypeCombo(HWND /*hDlg*/, WPARAM wParam)
+BrowseForFolderFunction g_pfnBrowseForFolder = SHBrowseForFolderA;
+
+void ApplyTypeSelection()
 {
-    if (HIWORD(wParam) != CBN_SELENDOK)
-        return;
     LRESULT lIndex = SendMessageA(g_hTypeCombo, CB_GETCURSEL, 0, 0);
     g_sFactoryConfig.bySelectBy = static_cast<uint8_t>(lIndex & 0xFF); // CB_ERR becomes 255
     UpdateControlStates();
 }
 
-void OnDirCombo(HWND /*hDlg*/, WPARAM wParam)
+void ApplyDirSelection()
 {
-    if (HIWORD(wParam) != CBN_SELCHANGE)
-        return;
     LRESULT lIndex = SendMessageA(g_hDirCombo, CB_GETCURSEL, 0, 0);
     g_sFactoryConfig.iFtpDirMode = static_cast<int32_t>(lIndex);
     ApplyDirMode();
+}
+
+void OnTypeCombo(HWND /*hDlg*/, WPARAM wParam)
+{
+    if (HIWORD(wParam) == CBN_SELENDOK)
+        ApplyTypeSelection();
+}
+
+void OnDirCombo(HWND /*hDlg*/, WPARAM wParam)
+{
+    if (HIWORD(wParam) == CBN_SELCHANGE)
+        ApplyDirSelection();
 }
 
 void OnUrl1Check(HWND hDlg, WPARAM /*wParam*/)
@@ -46,7 +56,7 @@ void OnBrowse(HWND /*hDlg*/, WPARAM /*wParam*/)
     sBrowseInfo.hwndOwner = GetForegroundWindow();
     sBrowseInfo.ulFlags = BIF_RETURNONLYFSDIRS;
 
-    PIDLIST_ABSOLUTE pidl = SHBrowseForFolderA(&sBrowseInfo);
+    PIDLIST_ABSOLUTE pidl = g_pfnBrowseForFolder(&sBrowseInfo);
     if (!pidl)
         return; // cancelled
 

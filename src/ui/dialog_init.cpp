@@ -10,6 +10,7 @@
 #include "config_store.h"
 #include "dialog_handlers.h"
 #include "dialog_state.h"
+#include "escape_guard.h"
 #include "factory_config.h"
 #include "language.h"
 #include "resource.h"
@@ -97,6 +98,7 @@ void OnInitDialog(HWND hDlg)
     SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
 
     FetchControlHandles(hDlg);
+    SwallowEscape(g_hSaveEdit); // multi-line: Esc in it would close the dialog
 
     if (g_bFirstInit) {
         LANGID wLangId = GetSystemDefaultLangID();

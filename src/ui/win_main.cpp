@@ -2,6 +2,7 @@
 // result as the exit code.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <cstdio>
 
@@ -17,6 +18,11 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
     // when the process is ended from outside.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     InitCommonControls();
-    return static_cast<int>(DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_FTP_CONFIG), nullptr,
-                                            MainDlgProc, 0));
+    // The shell's folder picker needs COM, apartment-threaded, on the thread
+    // that opens it: this one, for as long as the dialog runs.
+    HRESULT hCom = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INT_PTR iResult = DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_FTP_CONFIG), nullptr, MainDlgProc, 0);
+    if (SUCCEEDED(hCom))
+        CoUninitialize();
+    return static_cast<int>(iResult);
 }

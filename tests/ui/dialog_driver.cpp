@@ -190,6 +190,19 @@ void FtpConfigProcess::TypeText(int iId, const std::string& strText) const
         SendMessageA(hEdit, WM_CHAR, ch, 1);
 }
 
+HWND FtpConfigProcess::ComboEdit(int iId) const
+{
+    return FindWindowExA(Item(iId), nullptr, "Edit", nullptr);
+}
+
+void FtpConfigProcess::TypeIntoCombo(int iId, const std::wstring& wstrText) const
+{
+    HWND hEdit = ComboEdit(iId);
+    SendMessageW(hEdit, EM_SETSEL, 0, -1);
+    for (wchar_t wch : wstrText)
+        SendMessageW(hEdit, WM_CHAR, wch, 1);
+}
+
 bool FtpConfigProcess::IsEnabled(int iId) const
 {
     return IsWindowEnabled(Item(iId)) != FALSE;

@@ -40,6 +40,11 @@ public:
     std::string Text(int iId) const;
     void SetText(int iId, const std::string& strText) const; // as a paste does
     void TypeText(int iId, const std::string& strText) const; // key by key
+    // The edit field inside a combo box, where typing and keys go.
+    HWND ComboEdit(int iId) const;
+    // Selects the combo box's text and types over it, key by key, in Unicode
+    // as a keyboard delivers it (the program sees its ANSI code page).
+    void TypeIntoCombo(int iId, const std::wstring& wstrText) const;
     bool IsEnabled(int iId) const;
 
     int ComboSelection(int iId) const;

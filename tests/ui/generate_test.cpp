@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dialog_driver.h"
+#include "expected_texts.h"
 #include "resource.h"
 #include "temp_folder.h"
 #include "ui_files.h"
@@ -211,4 +213,66 @@ TEST(Generate, DiagnosticLines)
                                        "g_sFactoryConfig.bySelectBy =0\n"
                                        "g_sFactoryConfig.uwDebugPort=21\n"
                                        "g_sFactoryConfig.szDebugUrl =ftp.example.com\n");
+}
+
+// Both combo boxes take typing. A typed text equal to one of the items,
+// ignoring the case of ASCII letters, counts as that item at Generate; any
+// other text is no selection. Typing alone changes nothing.
+TEST(LangGenerate, TypedComboTextsCountAsTheirItems)
+{
+    struct TypedCase {
+        int iCombo;
+        const wchar_t* wszTyped;
+        int iStored; // bySelectBy or iFtpDirMode in the file afterwards
+    };
+    const bool bChinese = uitest::ExpectedLanguage() == uitest::Language::Chinese;
+    const wchar_t* const wszRoot = bChinese ? L"\u6839\u76ee\u5f55" : L"root";          // 根目录
+    const wchar_t* const wszSpecify = bChinese ? L"\u6307\u5b9a\u76ee\u5f55" : L"Specify"; // 指定目录
+    const TypedCase kCases[] = {
+        {IDC_TYPE_COMBO, L"ftp", SELECT_FTP},
+        {IDC_TYPE_COMBO, L"sftp", SELECT_SFTP},
+        {IDC_TYPE_COMBO, L"FTP", SELECT_FTP},
+        {IDC_TYPE_COMBO, L"nonsense", 255},
+        {IDC_TYPE_COMBO, L"ftp ", 255},
+        {IDC_DIR_COMBO, wszSpecify, FTP_DIR_SPECIFY},
+        {IDC_DIR_COMBO, wszRoot, FTP_DIR_ROOT},
+        {IDC_DIR_COMBO, L"SPECIFY", bChinese ? -1 : FTP_DIR_SPECIFY}, // the items are Chinese there
+        {IDC_DIR_COMBO, L"nonsense", -1},
+        {IDC_DIR_COMBO, L"Root", bChinese ? -1 : FTP_DIR_ROOT},
+    };
+    testsupport::TempFolder folder;
+    FtpConfigProcess app(folder.String());
+    FillEntries(app, "ftp.example.com", "21", "user", "secret");
+    for (const TypedCase& sCase : kCases) {
+        const bool bDir = sCase.iCombo == IDC_DIR_COMBO;
+        std::string strTyped = bChinese ? uitest::Cp936(sCase.wszTyped)
+                                        : std::string(sCase.wszTyped, sCase.wszTyped + wcslen(sCase.wszTyped));
+        SCOPED_TRACE(std::string(bDir ? "directory combo: " : "type combo: ") + strTyped);
+        bool bDirEditEnabled = app.IsEnabled(IDC_DIR_EDIT);
+        std::string strDirEdit = app.Text(IDC_DIR_EDIT);
+
+        app.TypeIntoCombo(sCase.iCombo, sCase.wszTyped);
+        ASSERT_EQ(app.Text(sCase.iCombo), strTyped);
+        EXPECT_EQ(app.ComboSelection(sCase.iCombo), CB_ERR);
+        EXPECT_EQ(app.IsEnabled(IDC_DIR_EDIT), bDirEditEnabled) << "typing alone changes nothing";
+        EXPECT_EQ(app.Text(IDC_DIR_EDIT), strDirEdit);
+
+        EXPECT_EQ(app.Generate().strText, uitest::Expected("MSG_SAVE_OK"));
+        FactoryConfig sSaved = uitest::ReadRecord(folder.Path());
+        EXPECT_EQ(bDir ? sSaved.iFtpDirMode : static_cast<int>(sSaved.bySelectBy), sCase.iStored);
+        int iItem = sCase.iStored == 255 ? CB_ERR : sCase.iStored;
+        EXPECT_EQ(app.ComboSelection(sCase.iCombo), iItem) << "a matching text is selected";
+        if (iItem == CB_ERR) {
+            EXPECT_EQ(app.Text(sCase.iCombo), strTyped) << "an unknown text stays";
+        }
+        if (!bDir)
+            continue;
+        // The directory edit follows the mode as if the item had been chosen.
+        bool bEnabledAfter = iItem == CB_ERR ? bDirEditEnabled : iItem == FTP_DIR_SPECIFY;
+        EXPECT_EQ(app.IsEnabled(IDC_DIR_EDIT), bEnabledAfter);
+        if (iItem == FTP_DIR_ROOT) {
+            EXPECT_EQ(app.Text(IDC_DIR_EDIT), "/");
+        }
+        EXPECT_EQ(FieldText(sSaved.szFtpDir), app.Text(IDC_DIR_EDIT));
+    }
 }

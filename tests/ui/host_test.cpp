@@ -188,3 +188,56 @@ TEST(DialogHost, TwoCopiesRunSideBySide)
     EXPECT_EQ(first.WaitForExit(), 0u);
     EXPECT_EQ(second.WaitForExit(), 0u);
 }
+
+// Esc (and Enter) as a keystroke delivers them to the entry that has the
+// focus: key down, the character the message loop makes of it, key up. A
+// multi-line edit in a dialog closes its dialog on Esc unless kept from it.
+TEST(LangDialogHost, EscapeInEveryEntryKeepsTheDialogOpen)
+{
+    testsupport::TempFolder folder;
+    FtpConfigProcess app(folder.String());
+    app.SetText(IDC_SERVER_EDIT, "ftp.example.com");
+    app.SetText(IDC_PORT_EDIT, "2121");
+    app.SetText(IDC_USER_EDIT, "user");
+    app.SetText(IDC_PASSWORD_EDIT, "secret");
+    app.ChooseComboItem(IDC_TYPE_COMBO, SELECT_FTP);
+    app.ChooseComboItem(IDC_DIR_COMBO, FTP_DIR_SPECIFY); // the directory edit takes keys too
+    app.SetText(IDC_DIR_EDIT, "/upload");
+    std::string strBefore = Snapshot(app);
+
+    struct Target {
+        const char* szName;
+        HWND hWnd;
+    };
+    const Target kTargets[] = {
+        {"save folder", app.Item(IDC_SAVE_EDIT)},      {"server", app.Item(IDC_SERVER_EDIT)},
+        {"port", app.Item(IDC_PORT_EDIT)},             {"user", app.Item(IDC_USER_EDIT)},
+        {"password", app.Item(IDC_PASSWORD_EDIT)},     {"directory", app.Item(IDC_DIR_EDIT)},
+        {"type combo", app.ComboEdit(IDC_TYPE_COMBO)}, {"directory combo", app.ComboEdit(IDC_DIR_COMBO)},
+    };
+    struct KeyMessage {
+        UINT uMsg;
+        LPARAM lParam;
+    };
+    const KeyMessage kKeystroke[] = {
+        {WM_KEYDOWN, 0x00010001}, {WM_CHAR, 0x00010001}, {WM_KEYUP, static_cast<LPARAM>(0xC0010001u)},
+    };
+    for (const Target& sTarget : kTargets) {
+        SCOPED_TRACE(sTarget.szName);
+        ASSERT_NE(sTarget.hWnd, nullptr);
+        for (WPARAM wKey : {VK_ESCAPE, VK_RETURN})
+            for (const KeyMessage& sKey : kKeystroke)
+                PostMessageA(sTarget.hWnd, sKey.uMsg, wKey, sKey.lParam);
+        // A dialog told to close ends its process at once; give it the time.
+        ASSERT_EQ(app.WaitForExit(300), static_cast<DWORD>(STILL_ACTIVE)) << "the keys ended the program";
+        app.Sync();
+    }
+    EXPECT_TRUE(IsWindowVisible(app.Dialog()));
+    EXPECT_EQ(uitest::FindTopLevelDialog(app.ProcessId(), app.Dialog()), nullptr) << "a box opened";
+    EXPECT_EQ(Snapshot(app), strBefore);
+    EXPECT_FALSE(std::filesystem::exists(uitest::ConfigFileIn(folder.Path())));
+
+    // The close box still ends it, with exit code 0.
+    app.Close();
+    EXPECT_EQ(app.WaitForExit(), 0u);
+}

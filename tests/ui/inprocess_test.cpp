@@ -1,13 +1,16 @@
 // The dialog procedure in the test's own process, for what no window shows:
-// the owner, caption and icon flag of every message box, and the rules that
-// sit behind it (language, save folder, port text).
+// the owner, caption and icon flag of every message box, the rules that sit
+// behind it (language, save folder, port text), and the state of the thread
+// when the folder picker opens.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "combo_text.h"
 #include "config_store.h"
 #include "dialog_handlers.h"
 #include "dialog_state.h"
@@ -154,6 +157,34 @@ TEST(SavePath, AFolderThatDoesNotFitIsRefused)
     ASSERT_TRUE(SetSavePath("C:\\"));
 }
 
+TEST(ComboText, EqualIgnoringOnlyTheCaseOfAsciiLetters)
+{
+    struct MatchCase {
+        UINT uCodePage;
+        const char* szTyped;
+        const char* szItem;
+        int iEqual;
+    };
+    const MatchCase kCases[] = {
+        {1252, "ftp", "FTP", 1},
+        {1252, "sPeCiFy", "Specify", 1},
+        {1252, "", "", 1},
+        {1252, "ftp ", "FTP", 0},
+        {1252, "FT", "FTP", 0},
+        {1252, "FTP", "FT", 0},
+        {1252, "\xC4", "\xE4", 0},                                 // Ä and ä: not ASCII
+        {936, "\xB8\xF9\xC4\xBF\xC2\xBC", "\xB8\xF9\xC4\xBF\xC2\xBC", 1}, // 根目录
+        {936, "\xB8\xF9\xC4\xBF", "\xB8\xF9\xC4\xBF\xC2\xBC", 0},
+        {936, "\x81\x41", "\x81\x61", 0},  // two characters whose second bytes are "A" and "a"
+        {1252, "\x81\x41", "\x81\x61", 1}, // the same bytes as single-byte characters
+        {936, "a\x81\x41" "B", "A\x81\x41" "b", 1},
+        {936, "\x81", "\x81", 1}, // a lead byte cut off at the end
+    };
+    for (const MatchCase& sCase : kCases)
+        EXPECT_EQ(TextsEqualIgnoringAsciiCase(sCase.uCodePage, sCase.szTyped, sCase.szItem), sCase.iEqual)
+            << "code page " << sCase.uCodePage << ": \"" << sCase.szTyped << "\" and \"" << sCase.szItem << '"';
+}
+
 TEST(PortText, ConvertsLikeTheStandardDecimalConversion)
 {
     struct PortCase {
@@ -166,4 +197,67 @@ TEST(PortText, ConvertsLikeTheStandardDecimalConversion)
     };
     for (const PortCase& sCase : kCases)
         EXPECT_EQ(PortNumberFromText(sCase.szText), sCase.iNumber) << '"' << sCase.szText << '"';
+}
+
+namespace {
+
+std::vector<std::string> g_astrEvents;
+
+// What COM looks like on this thread, asked without changing it.
+std::string ComState()
+{
+    HRESULT hResult = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (SUCCEEDED(hResult))
+        CoUninitialize();
+    if (hResult == S_FALSE)
+        return "COM apartment-threaded";
+    if (hResult == S_OK)
+        return "COM not initialised";
+    if (hResult == RPC_E_CHANGED_MODE)
+        return "COM multi-threaded";
+    return "COM error";
+}
+
+PIDLIST_ABSOLUTE WINAPI RecordPickerOpening(LPBROWSEINFOA /*pInfo*/)
+{
+    g_astrEvents.push_back("picker opens: " + ComState());
+    return nullptr; // as if cancelled
+}
+
+// Runs inside the program's modal loop: presses Browse once the dialog is up,
+// then closes the dialog as the close box would.
+void CALLBACK PressBrowseThenClose(HWND, UINT, UINT_PTR uTimer, DWORD)
+{
+    HWND hDlg = IsWindow(g_hSaveEdit) ? GetParent(g_hSaveEdit) : nullptr;
+    if (!hDlg || !IsWindowVisible(hDlg))
+        return;
+    KillTimer(nullptr, uTimer);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_BROWSE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDC_BROWSE)));
+    PostMessageA(hDlg, WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+// The shell's folder picker needs COM, apartment-threaded, on the thread that
+// opens it; the program sets it up for the dialog's lifetime only.
+TEST(ProgramEntry, ComIsReadyWhenTheFolderPickerOpens)
+{
+    g_astrEvents.clear();
+    g_hSaveEdit = nullptr;
+    g_pfnBrowseForFolder = RecordPickerOpening;
+    g_astrEvents.push_back("before WinMain: " + ComState());
+    ASSERT_NE(SetTimer(nullptr, 0, 50, PressBrowseThenClose), 0u);
+    char szNoArguments[] = "";
+    int iExitCode = WinMain(GetModuleHandleA(nullptr), nullptr, szNoArguments, SW_SHOWNORMAL);
+    g_astrEvents.push_back("after WinMain: " + ComState());
+    g_pfnBrowseForFolder = SHBrowseForFolderA;
+
+    EXPECT_EQ(iExitCode, 0);
+    const std::vector<std::string> kExpected = {
+        "before WinMain: COM not initialised",
+        "picker opens: COM apartment-threaded",
+        "after WinMain: COM not initialised",
+    };
+    EXPECT_EQ(g_astrEvents, kExpected);
 }
