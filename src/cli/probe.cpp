@@ -2,6 +2,7 @@
 // failure means in plain words. The network is the ProbeClient's.
 #include "probe.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -141,6 +142,18 @@ std::string Url(const ProbeReport& r)
     return std::string(r.bSftp ? "sftp://" : "ftp://") + r.strUser + "@" + strHost + ":" + std::to_string(r.uPort);
 }
 
+// An address the way installers often get it wrong: with a scheme, user,
+// port or path around the name, or spaces in it. The camera would fail on it
+// as surely as on a name that does not resolve.
+bool IsPlainHost(const std::string& strHost)
+{
+    for (unsigned char ch : strHost)
+        if (ch <= ' ' || ch == 0x7F || ch == '/' || ch == '\\' || ch == '@' || ch == '?' || ch == '#')
+            return false;
+    size_t uColons = std::count(strHost.begin(), strHost.end(), ':');
+    return !strHost.empty() && uColons != 1; // "name:port"; an IPv6 address has several
+}
+
 double TotalSeconds(const ProbeReport& r)
 {
     double d = 0;
@@ -165,6 +178,10 @@ bool ProbeTargetOf(const FactoryConfig& s, unsigned uCodepage, int iTimeoutSecon
     std::string strServer = FieldText(s.szDebugUrl);
     if (strServer.empty()) {
         *pProblem = "the server address is empty";
+        return false;
+    }
+    if (s.uwDebugPort == 0) {
+        *pProblem = "port 0 is not a port a server can be reached on";
         return false;
     }
     ProbeTarget t;
@@ -228,6 +245,13 @@ std::string TestFileContent()
 
 void RunProbeSteps(ProbeClient& client, const ProbeTarget& t, const std::string& strTestFile, ProbeReport* r)
 {
+    if (!IsPlainHost(t.strHost)) {
+        AddStep(r, kStageNames[STAGE_RESOLVE], false, 0, "not a host name");
+        r->iExitCode = EXIT_UNREACHABLE;
+        r->strDiagnosis = "host name not found: " + Quoted(r->strServer)
+                          + " is not a host name; give the name or address alone, without \"ftp://\", a port or a path";
+        return;
+    }
     ProbeOpen sOpen = client.Open();
     for (int i = 0; i < STAGE_COUNT; ++i) {
         if (i == STAGE_HANDSHAKE && !t.bSftp)
@@ -352,6 +376,7 @@ std::string RenderProbeJson(const ProbeReport& r, const std::string& strSource, 
     j["server"] = r.strServer;
     j["port"] = r.uPort;
     j["user"] = r.strUser;
+    j["encrypted"] = r.bSftp; // plain FTP sends the password in the clear
     j["directory"] = r.strDir;
     j["timeout"] = r.iTimeoutSeconds;
     j["write_test"] = r.bWriteTest;

@@ -176,6 +176,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"resolve", "connect", "handshake", "login FAILED"}, "login rejected"}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.szName); });
 
+TEST(ProbeStepsTest, AServerThatIsNoHostNameIsNotContacted)
+{
+    for (const char* szServer : {"ftp://192.168.1.10", "192.168.1.10:21", "host/upload", "user@host", "my host", ""}) {
+        ScriptedClient client;
+        ProbeTarget t = Target();
+        t.strHost = szServer;
+        ProbeRun run = Probe(client, t);
+        EXPECT_EQ(run.r.iExitCode, EXIT_UNREACHABLE) << szServer;
+        EXPECT_EQ(StepNames(run.r), std::vector<std::string>{"resolve FAILED"});
+        EXPECT_EQ(run.r.strDiagnosis.rfind("host name not found: \"" + std::string(szServer) + "\" is not a host name", 0),
+                  0u)
+            << run.r.strDiagnosis;
+        EXPECT_TRUE(run.aCalls.empty());
+    }
+    for (const char* szServer : {"192.168.1.10", "cam.example.com", "fe80::1", "服务器.cn"}) {
+        ScriptedClient client;
+        ProbeTarget t = Target();
+        t.strHost = szServer;
+        EXPECT_EQ(Probe(client, t).r.iExitCode, 0) << szServer;
+    }
+}
+
 TEST(ProbeStepsTest, MissingDirectoryIsExitFive)
 {
     ScriptedClient client;
@@ -277,6 +299,7 @@ TEST(ProbeRenderTest, TextAndJson)
     EXPECT_EQ(j["name"], "cam3");
     EXPECT_EQ(j["type"], "ftp");
     EXPECT_EQ(j["port"], 21);
+    EXPECT_EQ(j["encrypted"], false);
     EXPECT_EQ(j["ok"], false);
     EXPECT_EQ(j["exit_code"], 5);
     EXPECT_EQ(j["steps"].size(), 4u);
@@ -320,6 +343,7 @@ TEST(ProbeTargetTest, RefusesWhatTheCameraCannotUse)
         {[](FactoryConfig& s) { s.bySelectBy = 7; }, "transfer type 7 is neither 0 (sftp) nor 1 (ftp)"},
         {[](FactoryConfig& s) { s.iFtpDirMode = 5; }, "directory mode 5 is neither 0 (root) nor 1 (specify)"},
         {[](FactoryConfig& s) { clitest::SetText(s.szDebugUrl, ""); }, "the server address is empty"},
+        {[](FactoryConfig& s) { s.uwDebugPort = 0; }, "port 0 is not a port a server can be reached on"},
         {[](FactoryConfig& s) { clitest::SetText(s.szDebugUrl, "\xFF\xFF"); },
          "the server address is not text in code page 936"},
     };
