@@ -37,6 +37,23 @@ void Report(std::ostream& err, const std::string& strSource, uint64_t uLine, con
     err << strMessage << "\n";
 }
 
+} // namespace
+
+ConfigEntries EntriesOf(const DeviceRow& sRow)
+{
+    ConfigEntries e;
+    e.strType = sRow.strType;
+    e.strServer = sRow.strServer;
+    e.strPort = sRow.strPort;
+    e.strUser = sRow.strUser;
+    e.strPassword = sRow.strPassword;
+    e.bSpecifyDir = !sRow.strDir.empty(); // an empty dir uploads to the root
+    e.strDir = sRow.strDir;
+    return e;
+}
+
+namespace {
+
 // The checks of one row that need nothing but the row. Reports each problem.
 bool CheckRow(const DeviceRow& sRow, unsigned uCodepage, const std::string& strSource, std::ostream& err)
 {
@@ -109,19 +126,6 @@ void DrawProgress(std::ostream& err, long long llDone, long long llTotal)
 }
 
 } // namespace
-
-ConfigEntries EntriesOf(const DeviceRow& sRow)
-{
-    ConfigEntries e;
-    e.strType = sRow.strType;
-    e.strServer = sRow.strServer;
-    e.strPort = sRow.strPort;
-    e.strUser = sRow.strUser;
-    e.strPassword = sRow.strPassword;
-    e.bSpecifyDir = !sRow.strDir.empty(); // an empty dir uploads to the root
-    e.strDir = sRow.strDir;
-    return e;
-}
 
 long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage,
                        const std::string& strSourceName, std::ostream& err)

@@ -54,6 +54,22 @@ bool ReadImage(const std::string& strNative, Image* pImage)
     return bOk;
 }
 
+} // namespace
+
+// PATH of show and verify: a file, or a folder holding CFG_FTP.bin.
+bool ResolveConfigPath(const std::string& strUtf8, std::string* pNative, std::ostream& err, const char* szCommand)
+{
+    std::string strNative;
+    if (!NativePathFromUtf8(strUtf8, &strNative)) {
+        err << "ftpcfg " << szCommand << ": this system cannot name the path " << strUtf8 << "\n";
+        return false;
+    }
+    *pNative = IsFolder(strNative) ? ConfigFilePath(strNative.c_str()) : strNative;
+    return true;
+}
+
+namespace {
+
 bool LoadImage(const std::string& strUtf8, Image* pImage, std::string* pNative, std::ostream& err,
                const char* szCommand)
 {
@@ -65,6 +81,18 @@ bool LoadImage(const std::string& strUtf8, Image* pImage, std::string* pNative, 
     }
     return true;
 }
+
+} // namespace
+
+bool CheckCodepage(unsigned uCodepage, std::ostream& err)
+{
+    if (IsCodepageSupported(uCodepage))
+        return true;
+    err << "ftpcfg: code page " << uCodepage << " is not supported on this system\n";
+    return false;
+}
+
+namespace {
 
 int RunShow(const Options& o, std::ostream& out, std::ostream& err)
 {
@@ -153,25 +181,6 @@ void AddCodepageOption(CLI::App* pCommand, Options* pOptions)
 }
 
 } // namespace
-
-bool ResolveConfigPath(const std::string& strUtf8, std::string* pNative, std::ostream& err, const char* szCommand)
-{
-    std::string strNative;
-    if (!NativePathFromUtf8(strUtf8, &strNative)) {
-        err << "ftpcfg " << szCommand << ": this system cannot name the path " << strUtf8 << "\n";
-        return false;
-    }
-    *pNative = IsFolder(strNative) ? ConfigFilePath(strNative.c_str()) : strNative;
-    return true;
-}
-
-bool CheckCodepage(unsigned uCodepage, std::ostream& err)
-{
-    if (IsCodepageSupported(uCodepage))
-        return true;
-    err << "ftpcfg: code page " << uCodepage << " is not supported on this system\n";
-    return false;
-}
 
 int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
            bool bTerminal)

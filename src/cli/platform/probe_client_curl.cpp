@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -317,7 +316,7 @@ ProbeOpen CurlProbeClient::Open()
     SetCommonOptions();
     m_dHostKeySeconds = -1;
     curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
-    CURLcode eCode = Perform(m_t.bSftp ? "/" : "/");
+    CURLcode eCode = Perform("/");
     double dTotal = std::chrono::duration<double>(Clock::now() - m_tStart).count();
 
     curl_off_t llLookup = 0, llConnect = 0;
