@@ -228,6 +228,8 @@ class FtpProbeTest(ProbeServers):
             "cam8,ftp,127.0.0.1,%d,writer,w-pass,upload/deeper" % port,
             "cam9,ftp,127.0.0.1,%d,writer,,/upload" % port,          # bad: no password
             "cam10,ftp,127.0.0.1,%d,writer,w-pass,/upload" % self.closed.getsockname()[1],
+            "cam11,sftp,127.0.0.1,%d,writer,w-pass,/upload" % (self.closed.getsockname()[1] if EMULATOR
+                                                               else self.sftp.port),
         ]
         csv_path = os.path.join(self.work, "devices.csv")
         with open(csv_path, "w") as f:
@@ -236,10 +238,12 @@ class FtpProbeTest(ProbeServers):
         self.assertEqual(2, code, out + err)  # the bad row counts first
         self.assertNotIn("w-pass", out + err)
         lines = [line for line in out.splitlines() if not line.startswith("Note:")]
-        self.assertEqual(10, len(lines), out)
+        self.assertEqual(11, len(lines), out)
         expect = {2: ": OK", 3: ": OK", 4: "(exit 4): login rejected", 5: "(exit 5): upload directory not found",
                   6: "(exit 5): no permission to write there", 7: ": OK", 8: ": OK", 9: ": OK",
-                  10: "not probed: column 'password': Please enter FTP password.", 11: "(exit 3): connection refused"}
+                  10: "not probed: column 'password': Please enter FTP password.", 11: "(exit 3): connection refused",
+                  12: "not probed: this Windows build cannot probe SFTP" if EMULATOR
+                  else "s, host key " + self.sftp.info["FINGERPRINT"]}  # only a probe that worked names it
         for line, (number, words) in zip(lines, sorted(expect.items())):
             self.assertRegex(line, r"devices\.csv:%d: cam%d: " % (number, number - 1))
             self.assertIn(words, line)
