@@ -9,6 +9,7 @@
 #include "config_store.h"
 #include "entries.h"
 #include "generate_messages.h"
+#include "platform/file_system.h"
 #include "platform/system.h"
 #include "record_view.h"
 #include "store_text.h"
@@ -47,8 +48,8 @@ bool ReadImage(const std::string& strNative, Image* pImage)
     bool bOk = !std::ferror(pFile);
     pImage->strBytes.assign(achBuffer, uRead);
     pImage->llSize = static_cast<long long>(uRead);
-    if (bOk && uRead == sizeof achBuffer && std::fseek(pFile, 0, SEEK_END) == 0)
-        pImage->llSize = std::ftell(pFile);
+    if (bOk && uRead == sizeof achBuffer)
+        pImage->llSize = ConfigStreamSize(pFile);
     std::fclose(pFile);
     return bOk;
 }

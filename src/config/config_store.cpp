@@ -40,11 +40,10 @@ int32_t MeasureConfigFile(const char* szPath, FILE* pDiag)
         Diag(pDiag, "File not exist!\n");
         return 0;
     }
-    std::fseek(pFile, 0, SEEK_END);
-    long lSize = std::ftell(pFile);
+    long long llSize = ConfigStreamSize(pFile);
     std::fclose(pFile);
     // A size beyond the 32-bit range is simply not 308.
-    return (lSize < 0 || lSize > INT32_MAX) ? -1 : static_cast<int32_t>(lSize);
+    return (llSize < 0 || llSize > INT32_MAX) ? -1 : static_cast<int32_t>(llSize);
 }
 
 std::string TemporaryPathFor(const char* szPath)

@@ -14,6 +14,11 @@ int ReplaceConfigFile(const char* szFrom, const char* szTo)
     return std::rename(szFrom, szTo) == 0 ? 1 : 0;
 }
 
+long long ConfigStreamSize(FILE* pFile)
+{
+    return fseeko(pFile, 0, SEEK_END) == 0 ? static_cast<long long>(ftello(pFile)) : -1;
+}
+
 void RemoveConfigFile(const char* szPath)
 {
     std::remove(szPath);

@@ -53,6 +53,11 @@ int ReplaceConfigFile(const char* szFrom, const char* szTo)
                : 0;
 }
 
+long long ConfigStreamSize(FILE* pFile)
+{
+    return _fseeki64(pFile, 0, SEEK_END) == 0 ? _ftelli64(pFile) : -1;
+}
+
 void RemoveConfigFile(const char* szPath)
 {
     if (NeedsLongForm(szPath))
