@@ -14,11 +14,17 @@
 #include "batch.h"
 #include "device_csv.h"
 #include "text_codec.h"
+#include "temp_folder.h"
 #include "verify.h"
 
 namespace {
 
-std::filesystem::path g_folder;
+// A RAM-backed folder where the machine has one: the target writes files per input.
+const std::filesystem::path& Folder()
+{
+    static const testsupport::TempFolder folder(testsupport::RamBackedTempBase());
+    return folder.Path();
+}
 
 void Require(bool bHolds, const char* szWhat)
 {
@@ -26,12 +32,6 @@ void Require(bool bHolds, const char* szWhat)
         std::fprintf(stderr, "broken: %s\n", szWhat);
         std::abort();
     }
-}
-
-void RemoveFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
 }
 
 // Reads the rows the way the batch does and counts those that read.
@@ -69,8 +69,8 @@ std::string ReadFile(const std::filesystem::path& path)
 // Writes a list that passed the checks and inspects what came out.
 void CheckWriting(const std::string& strCsv, CsvEncoding eEncoding, long long llRows)
 {
-    const std::filesystem::path csv = g_folder / "devices.csv";
-    const std::filesystem::path out = g_folder / "out";
+    const std::filesystem::path csv = Folder() / "devices.csv";
+    const std::filesystem::path out = Folder() / "out";
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
     {
@@ -85,7 +85,7 @@ void CheckWriting(const std::string& strCsv, CsvEncoding eEncoding, long long ll
     Require(RunBatch(sOptions, sOut, sErr) == 0, "a list that passed the checks is written");
 
     long long llFolders = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(g_folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
         const std::string strName = entry.path().filename().string();
         Require(strName == "devices.csv" || strName == "out", "nothing written beside the output folder");
     }
@@ -110,11 +110,7 @@ void CheckWriting(const std::string& strCsv, CsvEncoding eEncoding, long long ll
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* szBase = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string strTemplate = std::string(szBase) + "/ftpconfig-fuzz-batch-XXXXXX";
-    Require(mkdtemp(&strTemplate[0]) != nullptr, "temporary folder");
-    g_folder = strTemplate;
-    std::atexit(RemoveFolder);
+    Folder();
     return 0;
 }
 

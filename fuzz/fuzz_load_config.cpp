@@ -10,6 +10,7 @@
 #include "config_codec.h"
 #include "config_store.h"
 #include "factory_config.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -25,23 +26,14 @@ void Require(bool bHolds, const char* szWhat)
     }
 }
 
-void RemoveFolder()
-{
-    std::remove(g_strFile.c_str());
-    rmdir(g_strFolder.c_str());
-}
-
 // A RAM-backed folder where the machine has one: the target writes a file per input.
 void MakeFolder()
 {
-    const char* szBase = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string strTemplate = std::string(szBase) + "/ftpconfig-fuzz-XXXXXX";
-    Require(mkdtemp(&strTemplate[0]) != nullptr, "temporary folder");
-    g_strFolder = strTemplate;
+    static const testsupport::TempFolder folder(testsupport::RamBackedTempBase());
+    g_strFolder = folder.String();
     g_strFile = ConfigFilePath(g_strFolder.c_str());
     Require(g_strFolder.size() < sizeof g_szSavePath, "folder fits g_szSavePath");
     std::strcpy(g_szSavePath, g_strFolder.c_str());
-    std::atexit(RemoveFolder);
 }
 
 void WriteInput(const uint8_t* pData, size_t uSize)

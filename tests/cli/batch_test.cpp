@@ -49,7 +49,7 @@ protected:
     }
     FactoryConfig Written(const std::string& strName) const
     {
-        return clitest::RecordOf(testsupport::ReadBytes(m_out / strName / CONFIG_FILE_NAME));
+        return testsupport::DecodedRecord(testsupport::ReadBytes(m_out / strName / CONFIG_FILE_NAME));
     }
 
     testsupport::TempFolder m_temp;
@@ -165,7 +165,7 @@ TEST_F(BatchTest, KeepsWhatAnExistingFileCarries)
     sOld.byUrl1Enable = 1;
     clitest::SetText(sOld.szUrl1, "spare.example.com");
     fs::create_directories(m_out / "cam1");
-    testsupport::WriteBytes(m_out / "cam1" / CONFIG_FILE_NAME, clitest::ImageOf(sOld));
+    testsupport::WriteBytes(m_out / "cam1" / CONFIG_FILE_NAME, testsupport::EncodedImage(sOld));
     WriteCsv(kHeader + GoodRow(1));
     ASSERT_EQ(Batch(), 0) << m_strErr;
     FactoryConfig s = Written("cam1");

@@ -1,5 +1,5 @@
 // Helpers of the ftpcfg tests: running the command line in-process and
-// building file images.
+// building records.
 #pragma once
 
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli_app.h"
-#include "config_codec.h"
 #include "factory_config.h"
+#include "record_image.h"
 
 namespace clitest {
 
@@ -26,23 +26,6 @@ inline Outcome Ftpcfg(std::vector<std::string> astrArgs, const std::string& strS
     std::ostringstream out, err;
     int iCode = RunCli(astrArgs, in, out, err);
     return {iCode, out.str(), err.str()};
-}
-
-// The scrambled file image of a record.
-inline std::vector<uint8_t> ImageOf(const FactoryConfig& sConfig)
-{
-    std::vector<uint8_t> aby(CONFIG_RECORD_SIZE);
-    std::memcpy(aby.data(), &sConfig, CONFIG_RECORD_SIZE);
-    EncodeConfig(aby.data(), CONFIG_RECORD_SIZE);
-    return aby;
-}
-
-inline FactoryConfig RecordOf(std::vector<uint8_t> aby)
-{
-    FactoryConfig sConfig;
-    DecodeConfig(aby.data(), static_cast<int32_t>(aby.size()));
-    std::memcpy(&sConfig, aby.data(), CONFIG_RECORD_SIZE);
-    return sConfig;
 }
 
 template <size_t N>

@@ -6,6 +6,7 @@
 
 #include "cli_support.h"
 #include "config_store.h"
+#include "refusal_cases.h"
 #include "temp_folder.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(MakeTest, ReadsThePasswordFromStandardInput)
                                  "--password-stdin", "-o", temp.String()},
                                 "from stdin\r\nsecond line\n");
     ASSERT_EQ(made.iCode, 0) << made.strErr;
-    FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
+    FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
     EXPECT_EQ(FieldText(s.szFtpPassword), "from stdin");
 }
 
@@ -95,49 +96,44 @@ TEST(MakeTest, APasswordTwiceIsRefused)
     EXPECT_EQ(made.iCode, 2);
 }
 
-struct Refused {
-    const char* szCase;
-    std::vector<std::string> astrEntries;
-    std::string strErr;
-};
+// The entry refusals that a command line can carry, through make.
+std::vector<testsupport::RefusalCase> CommandLineRefusals()
+{
+    std::vector<testsupport::RefusalCase> aCases;
+    for (const testsupport::RefusalCase& c : testsupport::RefusalCases())
+        if (c.bCommandLine)
+            aCases.push_back(c);
+    return aCases;
+}
 
-class MakeRefusalTest : public ::testing::TestWithParam<Refused> {};
+class MakeRefusalTest : public ::testing::TestWithParam<testsupport::RefusalCase> {};
 
 TEST_P(MakeRefusalTest, PrintsTheDialogsMessageAndWritesNothing)
 {
+    const testsupport::RefusalCase& c = GetParam();
     testsupport::TempFolder temp;
-    std::vector<std::string> astrArgs = {"make", "--type", "ftp", "-o", temp.String()};
-    astrArgs.insert(astrArgs.end(), GetParam().astrEntries.begin(), GetParam().astrEntries.end());
+    std::vector<std::string> astrArgs = {"make", "--type", c.strType, "-o", temp.String()};
+    if (c.uCodepage != 936) // else the default is what counts
+        astrArgs.insert(astrArgs.end(), {"--codepage", std::to_string(c.uCodepage)});
+    // An empty entry is an option not given.
+    const std::pair<const char*, const std::string*> kEntries[] = {
+        {"--server", &c.strServer}, {"--port", &c.strPort}, {"--user", &c.strUser}, {"--password", &c.strPassword}};
+    for (const auto& entry : kEntries)
+        if (!entry.second->empty())
+            astrArgs.insert(astrArgs.end(), {entry.first, *entry.second});
+    if (c.bSpecifyDir)
+        astrArgs.insert(astrArgs.end(), {"--dir", c.strDir});
     clitest::Outcome made = Ftpcfg(astrArgs);
     EXPECT_EQ(made.iCode, 2);
-    EXPECT_EQ(made.strErr, GetParam().strErr);
+    EXPECT_EQ(made.strErr, "Generate failed!\n" + c.strMessage + "\n");
     EXPECT_EQ(made.strOut, "");
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / CONFIG_FILE_NAME));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, MakeRefusalTest,
-    ::testing::Values(
-        Refused{"NoServer", {"--port", "21", "--user", "u", "--password", "p"},
-                "Generate failed!\nPlease enter FTP server.\n"},
-        Refused{"NothingButType", {}, "Generate failed!\nPlease enter FTP server.\n"},
-        Refused{"NoPort", {"--server", "s", "--user", "u", "--password", "p"},
-                "Generate failed!\nPlease enter FTP port.\n"},
-        Refused{"PortRange", {"--server", "s", "--port", "65536", "--user", "u", "--password", "p"},
-                "Generate failed!\nPort cannot be greater than 65535.\n"},
-        Refused{"NoUser", {"--server", "s", "--port", "21", "--password", "p"},
-                "Generate failed!\nFTP account error!\n"},
-        Refused{"NoPassword", {"--server", "s", "--port", "21", "--user", "u"},
-                "Generate failed!\nPlease enter FTP password.\n"},
-        Refused{"ChineseUserTooLong",
-                {"--server", "s", "--port", "21", "--password", "p", "--user",
-                 "中文中文中文中文中文中文中文中文中文中文中文中文中"},
-                "Generate failed!\nFTP user is too long: 50 bytes in code page 936, at most 48.\n"},
-        Refused{"Unencodable", {"--server", "s", "--port", "21", "--user", "u", "--password", "한국"},
-                "Generate failed!\nFTP password cannot be written in code page 936.\n"},
-        Refused{"Western", {"--server", "s", "--port", "21", "--user", "中", "--password", "p", "--codepage", "1252"},
-                "Generate failed!\nFTP user cannot be written in code page 1252.\n"}),
-    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.szCase); });
+INSTANTIATE_TEST_SUITE_P(Entries, MakeRefusalTest, ::testing::ValuesIn(CommandLineRefusals()),
+                         [](const ::testing::TestParamInfo<testsupport::RefusalCase>& info) {
+                             return info.param.strCase;
+                         });
 
 TEST(MakeTest, KeepsTheReservedBytesAndUrl1OfTheFileThere)
 {
@@ -148,12 +144,12 @@ TEST(MakeTest, KeepsTheReservedBytesAndUrl1OfTheFileThere)
     sOld.byUrl1Enable = 1;
     clitest::SetText(sOld.szUrl1, "spare.example.com");
     clitest::SetText(sOld.szFtpPassword, "a-long-old-password");
-    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, clitest::ImageOf(sOld));
+    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, testsupport::EncodedImage(sOld));
 
     clitest::Outcome made = Ftpcfg({"make", "--type", "sftp", "--server", "new", "--port", "22", "--user", "u",
                                  "--password", "pw", "-o", temp.String()});
     ASSERT_EQ(made.iCode, 0) << made.strErr;
-    FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
+    FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
     EXPECT_EQ(s.byReserved1, 0x11);
     EXPECT_EQ(s.byReserved2, 0x22);
     EXPECT_EQ(s.byUrl1Enable, 1);
@@ -181,7 +177,7 @@ TEST(ShowTest, FlagsUnterminatedFieldsAndEscapesUndecodableBytes)
     std::memset(s.szFtpPassword, 'p', sizeof s.szFtpPassword);
     clitest::SetText(s.szFtpUser, "u\xFF\xD6\xD0");
     s.bySelectBy = 9;
-    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, clitest::ImageOf(s));
+    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, testsupport::EncodedImage(s));
 
     clitest::Outcome shown = Ftpcfg({"show", (temp.Path() / CONFIG_FILE_NAME).string()});
     ASSERT_EQ(shown.iCode, 0) << shown.strErr;
@@ -204,7 +200,7 @@ TEST(ShowTest, ReadsTextsInTheCodepageAskedFor)
     clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "café.example", "--port", "21", "--user",
                                     "u", "--password", "p", "--codepage", "1252", "-o", temp.String()});
     ASSERT_EQ(made.iCode, 0) << made.strErr;
-    FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
+    FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
     EXPECT_EQ(FieldText(s.szDebugUrl), "caf\xE9.example"); // one byte in code page 1252
 
     json j = json::parse(Ftpcfg({"show", "--json", "--codepage", "1252", temp.String()}).strOut);
@@ -247,7 +243,7 @@ TEST(VerifyCommandTest, PrintsTheFindingsAndExitsWithOne)
     FactoryConfig s = clitest::GoodRecord();
     clitest::SetText(s.szFtpServer, "other");
     s.iFtpDirMode = 3;
-    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, clitest::ImageOf(s));
+    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, testsupport::EncodedImage(s));
     clitest::Outcome verified = Ftpcfg({"verify", temp.String()});
     EXPECT_EQ(verified.iCode, 1);
     EXPECT_NE(verified.strOut.find("2 findings\n"), std::string::npos) << verified.strOut;

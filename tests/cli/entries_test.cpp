@@ -4,6 +4,7 @@
 
 #include "cli_support.h"
 #include "entries.h"
+#include "refusal_cases.h"
 
 namespace {
 
@@ -20,77 +21,39 @@ ConfigEntries GoodEntries()
     return e;
 }
 
-std::string Repeat(const std::string& str, int iTimes)
+using testsupport::Repeat;
+
+ConfigEntries EntriesOf(const testsupport::RefusalCase& c)
 {
-    std::string strOut;
-    for (int i = 0; i < iTimes; ++i)
-        strOut += str;
-    return strOut;
+    ConfigEntries e;
+    e.strType = c.strType;
+    e.strServer = c.strServer;
+    e.strPort = c.strPort;
+    e.strUser = c.strUser;
+    e.strPassword = c.strPassword;
+    e.bSpecifyDir = c.bSpecifyDir;
+    e.strDir = c.strDir;
+    return e;
 }
 
-struct Refusal {
-    const char* szCase;
-    ConfigEntries sEntries;
-    std::string strColumn;
-    std::string strMessage; // the first problem, exactly
-};
-
-Refusal With(const char* szCase, void (*pChange)(ConfigEntries&), std::string strColumn, std::string strMessage)
-{
-    ConfigEntries e = GoodEntries();
-    pChange(e);
-    return {szCase, e, std::move(strColumn), std::move(strMessage)};
-}
-
-class RefusalTest : public ::testing::TestWithParam<Refusal> {};
+class RefusalTest : public ::testing::TestWithParam<testsupport::RefusalCase> {};
 
 TEST_P(RefusalTest, ReportsTheFirstProblemAndLeavesTheRecordAlone)
 {
     FactoryConfig sConfig = clitest::GoodRecord();
     FactoryConfig sBefore = sConfig;
     std::vector<EntryProblem> aProblems;
-    EXPECT_FALSE(ApplyEntries(GetParam().sEntries, 936, &sConfig, &aProblems));
+    EXPECT_FALSE(ApplyEntries(EntriesOf(GetParam()), GetParam().uCodepage, &sConfig, &aProblems));
     ASSERT_FALSE(aProblems.empty());
     EXPECT_EQ(aProblems[0].strColumn, GetParam().strColumn);
     EXPECT_EQ(aProblems[0].strMessage, GetParam().strMessage);
     EXPECT_EQ(std::memcmp(&sConfig, &sBefore, sizeof sConfig), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, RefusalTest,
-    ::testing::Values(
-        With("NoServer", [](ConfigEntries& e) { e.strServer.clear(); }, "server", "Please enter FTP server."),
-        With("ServerBeforePort", [](ConfigEntries& e) { e.strServer.clear(), e.strPort.clear(); }, "server",
-             "Please enter FTP server."),
-        With("NoPort", [](ConfigEntries& e) { e.strPort.clear(); }, "port", "Please enter FTP port."),
-        With("Port65536", [](ConfigEntries& e) { e.strPort = "65536"; }, "port",
-             "Port cannot be greater than 65535."),
-        With("PortHuge", [](ConfigEntries& e) { e.strPort = "99999999999999999999999"; }, "port",
-             "Port cannot be greater than 65535."),
-        With("PortNegative", [](ConfigEntries& e) { e.strPort = "-1"; }, "port",
-             "Port must be a whole number from 0 to 65535."),
-        With("PortLetters", [](ConfigEntries& e) { e.strPort = "12ab"; }, "port",
-             "Port must be a whole number from 0 to 65535."),
-        With("PortSpace", [](ConfigEntries& e) { e.strPort = " 21"; }, "port",
-             "Port must be a whole number from 0 to 65535."),
-        With("NoUser", [](ConfigEntries& e) { e.strUser.clear(); }, "user", "FTP account error!"),
-        With("NoPassword", [](ConfigEntries& e) { e.strPassword.clear(); }, "password",
-             "Please enter FTP password."),
-        With("BadType", [](ConfigEntries& e) { e.strType = "scp"; }, "type", "Transfer type must be sftp or ftp."),
-        // Lengths count the bytes of code page 936: a Chinese character is two.
-        With("ServerOver60", [](ConfigEntries& e) { e.strServer = std::string(61, 's'); }, "server",
-             "FTP server is too long: 61 bytes in code page 936, at most 60."),
-        With("UserOver48Bytes", [](ConfigEntries& e) { e.strUser = Repeat("中文", 12) + "中"; }, "user",
-             "FTP user is too long: 50 bytes in code page 936, at most 48."),
-        With("PasswordOver32", [](ConfigEntries& e) { e.strPassword = std::string(33, 'p'); }, "password",
-             "FTP password is too long: 33 bytes in code page 936, at most 32."),
-        With("DirOver31Bytes", [](ConfigEntries& e) { e.strDir = "/" + Repeat("中文", 7) + "xyz"; }, "dir",
-             "FTP directory is too long: 32 bytes in code page 936, at most 31."),
-        With("Unencodable", [](ConfigEntries& e) { e.strUser = "한국"; }, "user",
-             "FTP user cannot be written in code page 936."),
-        With("NulInside", [](ConfigEntries& e) { e.strPassword = std::string("ab\0cd", 5); }, "password",
-             "FTP password contains a NUL character.")),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.szCase); });
+INSTANTIATE_TEST_SUITE_P(Entries, RefusalTest, ::testing::ValuesIn(testsupport::RefusalCases()),
+                         [](const ::testing::TestParamInfo<testsupport::RefusalCase>& info) {
+                             return info.param.strCase;
+                         });
 
 TEST(EntriesTest, ReportsEveryProblemInTheDialogsOrder)
 {

@@ -363,7 +363,7 @@ TEST(ProbeCommandTest, RefusesBadInputWithExitTwoBeforeAnyNetwork)
     std::string strFile = (temp.Path() / CONFIG_FILE_NAME).string();
     FactoryConfig s = clitest::GoodRecord();
     s.bySelectBy = 9;
-    testsupport::WriteBytes(strFile, clitest::ImageOf(s));
+    testsupport::WriteBytes(strFile, testsupport::EncodedImage(s));
     std::string strCsv = (temp.Path() / "empty.csv").string();
     std::string strHeader = "name,type,server,port,user,password,dir\r\n\r\n";
     testsupport::WriteBytes(strCsv, std::vector<uint8_t>(strHeader.begin(), strHeader.end()));

@@ -18,7 +18,7 @@ TEST_P(FindingTest, NamesEachBrokenField)
 {
     FactoryConfig sConfig = clitest::GoodRecord();
     GetParam().pBreak(sConfig);
-    std::vector<uint8_t> abyImage = clitest::ImageOf(sConfig);
+    std::vector<uint8_t> abyImage = testsupport::EncodedImage(sConfig);
     std::vector<std::string> astrFields;
     for (const Finding& f : VerifyImage(abyImage.data(), abyImage.size()))
         astrFields.push_back(f.strField);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VerifyTest, AWrongSizeIsTheOnlyFinding)
 {
-    std::vector<uint8_t> aby = clitest::ImageOf(clitest::GoodRecord());
+    std::vector<uint8_t> aby = testsupport::EncodedImage(clitest::GoodRecord());
     for (size_t uSize : {size_t(0), size_t(307)}) {
         std::vector<Finding> a = VerifyImage(aby.data(), uSize);
         ASSERT_EQ(a.size(), 1u);

@@ -24,7 +24,7 @@ protected:
         StoreTest::SetUp();
         FactoryConfig sOld = SampleConfig();
         std::strcpy(sOld.szFtpUser, "old-user");
-        m_abyOldFile = EncodedImageOf(sOld);
+        m_abyOldFile = testsupport::EncodedImage(sOld);
         testsupport::WriteBytes(ConfigFile(), m_abyOldFile);
         g_sFactoryConfig = SampleConfig();
     }
@@ -50,12 +50,12 @@ TEST_F(StoreFaultTest, ConfigFileThatIsAFolderIsNotReplaced)
     // As opening a folder for writing would: refused before anything is written.
     EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
     EXPECT_TRUE(std::filesystem::is_directory(ConfigFile() / "keep"));
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 
     StartCapture();
     EXPECT_EQ(LoadConfig(), 0);
     StopCapture();
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
 TEST_F(StoreFaultTest, SaveFolderThatIsARegularFileFails)
@@ -91,7 +91,7 @@ TEST_F(StoreTest, FifoInTheFilesPlaceIsNeitherWaitedOnNorReplaced)
     EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
     alarm(0);
     EXPECT_TRUE(std::filesystem::is_fifo(ConfigFile()));
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
 // Holds the process's file-size limit below 308 bytes for one scope, the way a
@@ -137,7 +137,7 @@ TEST_F(StoreFaultTest, WriteCutShortFailsAndKeepsTheOldFile)
         EXPECT_EQ(SaveConfig(), 0);
     }
     ExpectOldFileAndNoTemporary();
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
 TEST_F(StoreFaultTest, WriteCutShortIsReportedInTheDiagnostics)
@@ -162,7 +162,7 @@ TEST_F(StoreFaultTest, WriteCutShortIsReportedInTheDiagnostics)
 TEST_F(StoreTest, FileCutBetweenSizeCheckAndReadIsRefused)
 {
     const std::filesystem::path cut = m_folder.Path() / "cut";
-    const std::vector<uint8_t> abyGood = EncodedImageOf(SampleConfig());
+    const std::vector<uint8_t> abyGood = testsupport::EncodedImage(SampleConfig());
     testsupport::WriteBytes(ConfigFile(), abyGood);
     testsupport::WriteBytes(cut, std::vector<uint8_t>(abyGood.begin(), abyGood.begin() + 100));
 
@@ -173,7 +173,7 @@ TEST_F(StoreTest, FileCutBetweenSizeCheckAndReadIsRefused)
     EXPECT_EQ(ReadConfigFile(ConfigPathText().c_str(), &sRecord, diag.Stream()), STORE_READ_FAILED)
         << diag.Lines();
     EXPECT_TRUE(diag.Fired());
-    EXPECT_TRUE(RecordEquals(sRecord, sSentinel));
+    EXPECT_TRUE(SameRecord(sRecord, sSentinel));
     EXPECT_NE(diag.Lines().find("Read file - \"" + ConfigPathText() + "\" err!\n"), std::string::npos)
         << diag.Lines();
 }

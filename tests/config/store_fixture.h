@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "config_codec.h"
 #include "config_store.h"
 #include "factory_config.h"
+#include "record_image.h"
 #include "temp_folder.h"
 
 class StoreTest : public ::testing::Test {
@@ -34,18 +34,6 @@ protected:
 
     std::filesystem::path ConfigFile() const { return m_folder.Path() / CONFIG_FILE_NAME; }
     std::string ConfigPathText() const { return ConfigFilePath(g_szSavePath); }
-
-    static std::vector<uint8_t> ImageOf(const FactoryConfig& sConfig)
-    {
-        const uint8_t* pby = reinterpret_cast<const uint8_t*>(&sConfig);
-        return std::vector<uint8_t>(pby, pby + CONFIG_RECORD_SIZE);
-    }
-    static std::vector<uint8_t> EncodedImageOf(const FactoryConfig& sConfig)
-    {
-        std::vector<uint8_t> aby = ImageOf(sConfig);
-        EncodeConfig(aby.data(), CONFIG_RECORD_SIZE);
-        return aby;
-    }
 
     // A record that differs from the fresh one in every field.
     static FactoryConfig SampleConfig()
@@ -72,7 +60,4 @@ protected:
     testsupport::TempFolder m_folder;
 };
 
-inline bool RecordEquals(const FactoryConfig& a, const FactoryConfig& b)
-{
-    return std::memcmp(&a, &b, CONFIG_RECORD_SIZE) == 0;
-}
+using testsupport::SameRecord;

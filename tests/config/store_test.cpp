@@ -26,7 +26,7 @@ TEST_F(StoreTest, MissingFileIsRefusedAndTheRecordKept)
                              "File not exist!\n"
                              "iGetFileSize = 0\n"
                              "File szie != struct size!\n");
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
 class StoreWrongSizeTest : public StoreTest, public ::testing::WithParamInterface<size_t> {};
@@ -41,7 +41,7 @@ TEST_P(StoreWrongSizeTest, IsRefusedWithoutFileNotExist)
     EXPECT_EQ(StopCapture(), "sizeof = 308\n"
                              "iGetFileSize = " + std::to_string(uSize) + "\n"
                              "File szie != struct size!\n");
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StoreWrongSizeTest, ::testing::Values(0, 1, 307, 309, 616, 4096));
@@ -52,12 +52,12 @@ TEST_F(StoreTest, AnyContentOfTheRightSizeIsAccepted)
     sOdd.bySelectBy = 7;
     sOdd.uwDebugPort = 0;
     sOdd.iFtpDirMode = 5;
-    testsupport::WriteBytes(ConfigFile(), EncodedImageOf(sOdd));
+    testsupport::WriteBytes(ConfigFile(), testsupport::EncodedImage(sOdd));
 
     StartCapture();
     EXPECT_EQ(LoadConfig(), 1);
     EXPECT_EQ(StopCapture(), SuccessfulLoadLines(ConfigPathText(), sOdd));
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, sOdd));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, sOdd));
 }
 
 TEST_F(StoreTest, SaveWritesTheEncodedRecordAndKeepsItPlain)
@@ -67,8 +67,8 @@ TEST_F(StoreTest, SaveWritesTheEncodedRecordAndKeepsItPlain)
     EXPECT_EQ(SaveConfig(), 1);
     EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" success!\n" + kUnderscores);
 
-    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), EncodedImageOf(SampleConfig()));
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), testsupport::EncodedImage(SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
     // Only the file itself is left in the folder: no temporary remains.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()),
                             std::filesystem::directory_iterator()),
@@ -87,7 +87,7 @@ TEST_F(StoreTest, SaveThenLoadGivesTheRecordBackByteForByte)
     g_sFactoryConfig = MakeFreshConfig();
     ASSERT_EQ(LoadConfig(), 1);
     StopCapture();
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, s));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, s));
 }
 
 TEST_F(StoreTest, SaveReplacesAFileOfAnotherSize)
@@ -96,7 +96,7 @@ TEST_F(StoreTest, SaveReplacesAFileOfAnotherSize)
     StartCapture();
     EXPECT_EQ(SaveConfig(), 1);
     StopCapture();
-    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), EncodedImageOf(MakeFreshConfig()));
+    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), testsupport::EncodedImage(MakeFreshConfig()));
 }
 
 TEST_F(StoreTest, SaveIntoAMissingFolderFailsAndChangesNothing)
@@ -106,7 +106,7 @@ TEST_F(StoreTest, SaveIntoAMissingFolderFailsAndChangesNothing)
     StartCapture();
     EXPECT_EQ(SaveConfig(), 0);
     EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "no-such-folder"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(StoreTest, UnterminatedServerFieldIsPrintedBoundedAndKeptAsLoaded)
     FactoryConfig s = SampleConfig();
     std::memset(s.szDebugUrl, 'u', sizeof s.szDebugUrl);
     std::memset(s.szFtpPassword, 'p', sizeof s.szFtpPassword);
-    testsupport::WriteBytes(ConfigFile(), EncodedImageOf(s));
+    testsupport::WriteBytes(ConfigFile(), testsupport::EncodedImage(s));
 
     StartCapture();
     EXPECT_EQ(LoadConfig(), 1);
@@ -123,12 +123,12 @@ TEST_F(StoreTest, UnterminatedServerFieldIsPrintedBoundedAndKeptAsLoaded)
     EXPECT_NE(strLines.find("g_sFactoryConfig.szDebugUrl =" + std::string(61, 'u') + "\n"),
               std::string::npos)
         << strLines;
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, s));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, s));
 
     StartCapture();
     ASSERT_EQ(SaveConfig(), 1);
     StopCapture();
-    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), EncodedImageOf(s));
+    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), testsupport::EncodedImage(s));
 }
 
 TEST_F(StoreTest, FolderEndingInASeparatorStillReachesTheFile)
@@ -148,7 +148,7 @@ TEST_F(StoreTest, FolderEndingInASeparatorStillReachesTheFile)
     g_sFactoryConfig = MakeFreshConfig();
     ASSERT_EQ(LoadConfig(), 1);
     StopCapture();
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
     EXPECT_TRUE(std::filesystem::exists(ConfigFile()));
 }
 
@@ -171,7 +171,7 @@ TEST_F(StoreTest, TheLongestSaveFolderWorks)
     EXPECT_EQ(LoadConfig(), 1);
     std::string strLines = StopCapture();
     EXPECT_NE(strLines.find("\"" + ConfigFilePath(folder.string().c_str()) + "\""), std::string::npos);
-    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+    EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
 TEST_F(StoreTest, GetConfigFileSizeMeasuresOrReportsAMissingFile)

@@ -36,7 +36,7 @@ std::vector<std::wstring> NamesIn(const std::filesystem::path& folder)
 
 TEST_F(StoreTest, ReadOnlyAttributeRefusesTheSaveAsAFailedOpen)
 {
-    const std::vector<uint8_t> abyOld = EncodedImageOf(MakeFreshConfig());
+    const std::vector<uint8_t> abyOld = testsupport::EncodedImage(MakeFreshConfig());
     testsupport::WriteBytes(ConfigFile(), abyOld);
     ASSERT_TRUE(SetFileAttributesW(ConfigFile().c_str(), FILE_ATTRIBUTE_READONLY));
     g_sFactoryConfig = SampleConfig();
@@ -52,7 +52,7 @@ TEST_F(StoreTest, ReadOnlyAttributeRefusesTheSaveAsAFailedOpen)
 
 TEST_F(StoreTest, HiddenAndSystemAttributesSurviveASave)
 {
-    testsupport::WriteBytes(ConfigFile(), EncodedImageOf(MakeFreshConfig()));
+    testsupport::WriteBytes(ConfigFile(), testsupport::EncodedImage(MakeFreshConfig()));
     ASSERT_TRUE(SetFileAttributesW(ConfigFile().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     g_sFactoryConfig = SampleConfig();
 
@@ -63,7 +63,7 @@ TEST_F(StoreTest, HiddenAndSystemAttributesSurviveASave)
     EXPECT_TRUE(dwAttributes & FILE_ATTRIBUTE_HIDDEN) << dwAttributes;
     EXPECT_TRUE(dwAttributes & FILE_ATTRIBUTE_SYSTEM) << dwAttributes;
     SetFileAttributesW(ConfigFile().c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), EncodedImageOf(SampleConfig()));
+    EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), testsupport::EncodedImage(SampleConfig()));
 }
 
 // A folder given relative to the current one, whose full path is longer than
@@ -86,7 +86,7 @@ TEST_F(StoreTest, LongRelativeFolderIsSavedWithoutATemporaryLeft)
 
     EXPECT_EQ(eWritten, STORE_OK) << LastStoreError();
     EXPECT_EQ(eRead, STORE_OK) << LastStoreError();
-    EXPECT_TRUE(RecordEquals(sRead, g_sFactoryConfig));
+    EXPECT_TRUE(SameRecord(sRead, g_sFactoryConfig));
     std::vector<std::wstring> awsNames = NamesIn(m_folder.Path() / strRelative);
     ASSERT_EQ(awsNames.size(), 1u);
     EXPECT_EQ(awsNames[0], L"CFG_FTP.bin");
@@ -107,7 +107,7 @@ TEST_F(StoreTest, Utf8PathsReachFoldersOfAnyName)
 
     EXPECT_EQ(eWritten, STORE_OK) << LastStoreError();
     EXPECT_EQ(eVerified, STORE_OK) << LastStoreError();
-    EXPECT_EQ(testsupport::ReadBytes(folder / CONFIG_FILE_NAME), EncodedImageOf(g_sFactoryConfig));
+    EXPECT_EQ(testsupport::ReadBytes(folder / CONFIG_FILE_NAME), testsupport::EncodedImage(g_sFactoryConfig));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Faults that stop a write even for root: a small tmpfs that fills up, a
 // read-only bind mount, the immutable file flag, a file-size limit in a child
 // process. Each reports why it could not be set up, so the test can skip.
-// Also: running a program with its output caught, and a folder's snapshot.
+// Also: a folder's snapshot, and a child process's outcome in words.
 #pragma once
 
 #include <cerrno>
@@ -11,18 +11,16 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "process_launcher.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace faults {
@@ -177,95 +175,16 @@ inline std::string FillUp(const std::filesystem::path& folder)
     return "";
 }
 
-// What a child process did.
-struct ProcessResult {
-    int iExitCode = -1; // -1 when it did not exit normally
-    int iSignal = 0;
-    std::string strOut;
-    std::string strErr;
-};
+// Programs run through the tests' one launcher.
+using testsupport::ProcessOptions;
+using testsupport::ProcessResult;
+using testsupport::RunProcess;
 
-struct ProcessOptions {
-    std::optional<rlim_t> uFileSizeLimit; // RLIMIT_FSIZE
-    bool bIgnoreFileSizeSignal = true;     // else the program must ignore SIGXFSZ itself
-    std::string strStdin;
-    unsigned uTimeoutSeconds = 60;         // then SIGALRM ends a program that hangs
-    std::string strWorkingFolder;          // empty: the test's own
-};
-
-// Runs a program and waits for it. Its output comes through pipes, which no
-// mount or file-size limit of the test touches.
-inline ProcessResult RunProcess(const std::vector<std::string>& astrArgs, const ProcessOptions& options = {})
+// A process's outcome for a failure message.
+inline std::string Describe(const ProcessResult& r)
 {
-    ProcessResult result;
-    int aiIn[2], aiOut[2], aiErr[2];
-    if (pipe(aiIn) != 0 || pipe(aiOut) != 0 || pipe(aiErr) != 0)
-        return result;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(aiIn[0], 0);
-        dup2(aiOut[1], 1);
-        dup2(aiErr[1], 2);
-        for (int fd : {aiIn[0], aiIn[1], aiOut[0], aiOut[1], aiErr[0], aiErr[1]})
-            close(fd);
-        if (!options.strWorkingFolder.empty() && chdir(options.strWorkingFolder.c_str()) != 0)
-            _exit(125);
-        // A pending alarm survives exec: a program that blocks is killed.
-        alarm(options.uTimeoutSeconds);
-        if (options.uFileSizeLimit) {
-            // Ignored signals stay ignored across exec, so the write fails
-            // with EFBIG instead of killing the program.
-            signal(SIGXFSZ, options.bIgnoreFileSizeSignal ? SIG_IGN : SIG_DFL);
-            struct rlimit sLimit;
-            getrlimit(RLIMIT_FSIZE, &sLimit);
-            sLimit.rlim_cur = *options.uFileSizeLimit;
-            if (setrlimit(RLIMIT_FSIZE, &sLimit) != 0)
-                _exit(126);
-        }
-        std::vector<char*> apszArgs;
-        for (const std::string& str : astrArgs)
-            apszArgs.push_back(const_cast<char*>(str.c_str()));
-        apszArgs.push_back(nullptr);
-        execv(apszArgs[0], apszArgs.data());
-        _exit(127);
-    }
-    close(aiIn[0]);
-    close(aiOut[1]);
-    close(aiErr[1]);
-    if (pid > 0 && !options.strStdin.empty()) {
-        ssize_t iWritten = write(aiIn[1], options.strStdin.data(), options.strStdin.size());
-        (void)iWritten; // a program that does not read its input is fine
-    }
-    close(aiIn[1]);
-    struct pollfd asPoll[2] = {{aiOut[0], POLLIN, 0}, {aiErr[0], POLLIN, 0}};
-    std::string* apTarget[2] = {&result.strOut, &result.strErr};
-    int iOpen = 2;
-    while (pid > 0 && iOpen > 0 && poll(asPoll, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (asPoll[i].fd < 0 || !(asPoll[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            char achBuffer[4096];
-            ssize_t iRead = read(asPoll[i].fd, achBuffer, sizeof achBuffer);
-            if (iRead > 0) {
-                apTarget[i]->append(achBuffer, static_cast<size_t>(iRead));
-            } else {
-                close(asPoll[i].fd);
-                asPoll[i].fd = -1;
-                --iOpen;
-            }
-        }
-    }
-    for (int i = 0; i < 2; ++i)
-        if (asPoll[i].fd >= 0)
-            close(asPoll[i].fd);
-    int iStatus = 0;
-    if (pid > 0 && waitpid(pid, &iStatus, 0) == pid) {
-        if (WIFEXITED(iStatus))
-            result.iExitCode = WEXITSTATUS(iStatus);
-        else if (WIFSIGNALED(iStatus))
-            result.iSignal = WTERMSIG(iStatus);
-    }
-    return result;
+    return "exit " + std::to_string(r.iExitCode) + " signal " + std::to_string(r.iSignal) + "\nout: " + r.strOut
+           + "\nerr: " + r.strErr;
 }
 
 // Every regular file below a folder, with its bytes, by path relative to it.

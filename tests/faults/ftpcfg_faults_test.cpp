@@ -10,14 +10,15 @@
 #include <regex>
 #include <vector>
 
-#include "config_codec.h"
 #include "config_store.h"
 #include "factory_config.h"
 #include "fault_support.h"
+#include "record_image.h"
 #include "temp_folder.h"
 
 namespace {
 
+using faults::Describe;
 using faults::ReadFile;
 using faults::WriteFile;
 
@@ -33,21 +34,13 @@ std::string OldImage()
     std::strcpy(s.szFtpUser, "old-user");
     std::strcpy(s.szFtpPassword, "old-pw");
     std::strcpy(s.szFtpDir, "/");
-    std::string strImage(reinterpret_cast<const char*>(&s), CONFIG_RECORD_SIZE);
-    EncodeConfig(&strImage[0], CONFIG_RECORD_SIZE);
-    return strImage;
+    return testsupport::EncodedImage<std::string>(s);
 }
 
 std::vector<std::string> MakeArgs(const std::filesystem::path& folder)
 {
     return {kFtpcfg, "make", "--type", "ftp", "--server", "ftp.example.net", "--port", "2121",
             "--user", "installer", "--password", "s3cret", "--dir", "/cam/01", "-o", folder.string()};
-}
-
-std::string Describe(const faults::ProcessResult& r)
-{
-    return "exit " + std::to_string(r.iExitCode) + " signal " + std::to_string(r.iSignal) + "\nout: " + r.strOut
-           + "\nerr: " + r.strErr;
 }
 
 // One way of making the card refuse the write, set up around a folder that

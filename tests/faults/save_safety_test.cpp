@@ -14,14 +14,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "config_codec.h"
 #include "config_store.h"
 #include "factory_config.h"
 #include "fault_support.h"
+#include "record_image.h"
 #include "temp_folder.h"
 
 namespace {
 
+using faults::Describe;
 using faults::ProcessOptions;
 using faults::ProcessResult;
 using faults::ReadFile;
@@ -29,13 +30,6 @@ using faults::RunProcess;
 using faults::WriteFile;
 
 const std::string kFtpcfg = FTPCFG_EXECUTABLE;
-
-std::string EncodedImage(const FactoryConfig& s)
-{
-    std::string strImage(reinterpret_cast<const char*>(&s), CONFIG_RECORD_SIZE);
-    EncodeConfig(&strImage[0], CONFIG_RECORD_SIZE);
-    return strImage;
-}
 
 // A file as a camera would have it, with a spare server that a save must
 // carry over.
@@ -49,28 +43,13 @@ std::string OldImage()
     std::strcpy(s.szFtpServer, "old.example.net");
     std::strcpy(s.szFtpUser, "old-user");
     std::strcpy(s.szFtpPassword, "old-pw");
-    return EncodedImage(s);
-}
-
-FactoryConfig DecodedImage(const std::string& strImage)
-{
-    FactoryConfig s;
-    std::string strCopy = strImage;
-    DecodeConfig(&strCopy[0], CONFIG_RECORD_SIZE);
-    std::memcpy(&s, strCopy.data(), CONFIG_RECORD_SIZE);
-    return s;
+    return testsupport::EncodedImage<std::string>(s);
 }
 
 std::vector<std::string> MakeArgs(const std::string& strFolder)
 {
     return {kFtpcfg, "make", "--type", "ftp", "--server", "new.example.net", "--port", "21",
             "--user", "installer", "--password", "s3cret", "-o", strFolder};
-}
-
-std::string Describe(const ProcessResult& r)
-{
-    return "exit " + std::to_string(r.iExitCode) + " signal " + std::to_string(r.iSignal) + "\nout: " + r.strOut
-           + "\nerr: " + r.strErr;
 }
 
 bool HasTemporaryFile(const std::filesystem::path& folder)
@@ -233,7 +212,7 @@ TEST_F(OtherUsersFolderTest, ReplacedFileKeepsItsModeOwnerAndGroup)
     EXPECT_EQ(sInfo.st_mode & 07777, 0640u);
     EXPECT_EQ(sInfo.st_uid, OtherUser::Get().uid);
     EXPECT_EQ(sInfo.st_gid, OtherUser::Get().gid);
-    EXPECT_EQ(FieldText(DecodedImage(ReadFile(File())).szUrl1), "spare.example.net");
+    EXPECT_EQ(FieldText(testsupport::DecodedRecord(ReadFile(File())).szUrl1), "spare.example.net");
 }
 
 // The owner's own save keeps the mode too (nobody cannot give files away,
@@ -293,7 +272,7 @@ TEST_F(OtherUsersFolderTest, RootMayReplaceAReadOnlyFile)
     ProcessResult r = RunProcess(MakeArgs(m_folder.string()));
     EXPECT_EQ(r.iExitCode, 0) << Describe(r);
     EXPECT_EQ(FileMode(File()), 0444u);
-    EXPECT_EQ(FieldText(DecodedImage(ReadFile(File())).szFtpUser), "installer");
+    EXPECT_EQ(FieldText(testsupport::DecodedRecord(ReadFile(File())).szFtpUser), "installer");
 }
 
 TEST(LinkedFileTest, SaveGoesThroughTheLinkAndKeepsIt)
@@ -308,7 +287,7 @@ TEST(LinkedFileTest, SaveGoesThroughTheLinkAndKeepsIt)
     ProcessResult r = RunProcess(MakeArgs(card.string()));
     ASSERT_EQ(r.iExitCode, 0) << Describe(r);
     EXPECT_TRUE(std::filesystem::is_symlink(card / CONFIG_FILE_NAME));
-    FactoryConfig s = DecodedImage(ReadFile(store / "north-gate.bin"));
+    FactoryConfig s = testsupport::DecodedRecord(ReadFile(store / "north-gate.bin"));
     EXPECT_EQ(FieldText(s.szFtpUser), "installer");
     EXPECT_EQ(FieldText(s.szUrl1), "spare.example.net");
     EXPECT_FALSE(HasTemporaryFile(card));
@@ -405,7 +384,7 @@ TEST(CaseVariantTest, TheOneVariantIsReadAndReplacedUnderItsOwnName)
     r = RunProcess(MakeArgs(folder.String()));
     ASSERT_EQ(r.iExitCode, 0) << Describe(r);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / CONFIG_FILE_NAME));
-    FactoryConfig s = DecodedImage(ReadFile(upper));
+    FactoryConfig s = testsupport::DecodedRecord(ReadFile(upper));
     EXPECT_EQ(FieldText(s.szFtpUser), "installer");
     EXPECT_EQ(FieldText(s.szUrl1), "spare.example.net");
 }

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <functional>
 
-#include "config_codec.h"
 #include "config_store.h"
 #include "factory_config.h"
 #include "fault_on_line.h"
 #include "fault_support.h"
+#include "record_image.h"
 #include "temp_folder.h"
 
 namespace {
@@ -34,17 +34,7 @@ FactoryConfig RecordWithUser(const char* szUser)
     return s;
 }
 
-std::string EncodedImage(const FactoryConfig& sConfig)
-{
-    std::string strImage(reinterpret_cast<const char*>(&sConfig), CONFIG_RECORD_SIZE);
-    EncodeConfig(&strImage[0], CONFIG_RECORD_SIZE);
-    return strImage;
-}
-
-bool SameRecord(const FactoryConfig& a, const FactoryConfig& b)
-{
-    return std::memcmp(&a, &b, CONFIG_RECORD_SIZE) == 0;
-}
+using testsupport::SameRecord;
 
 // A save folder holding an old "CFG_FTP.bin", and a new record in memory.
 class SaveFaultTest : public ::testing::Test {
@@ -64,7 +54,7 @@ protected:
 
     void PutOldFileAndUseCard()
     {
-        WriteFile(m_card / CONFIG_FILE_NAME, EncodedImage(m_sOld));
+        WriteFile(m_card / CONFIG_FILE_NAME, testsupport::EncodedImage<std::string>(m_sOld));
         ASSERT_LT(m_card.string().size(), sizeof g_szSavePath);
         std::strcpy(g_szSavePath, m_card.c_str());
         g_sFactoryConfig = m_sNew;
@@ -79,7 +69,7 @@ protected:
         std::string strLines = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(iResult, 0) << strLines;
         EXPECT_TRUE(SameRecord(g_sFactoryConfig, m_sNew));
-        EXPECT_EQ(ReadFile(m_card / CONFIG_FILE_NAME), EncodedImage(m_sOld));
+        EXPECT_EQ(ReadFile(m_card / CONFIG_FILE_NAME), testsupport::EncodedImage<std::string>(m_sOld));
         EXPECT_EQ(faults::Snapshot(m_card), before);
         EXPECT_NE(strLines.find(" err!\n"), std::string::npos) << strLines;
     }
@@ -92,7 +82,7 @@ protected:
         EXPECT_EQ(LoadConfig(), 1);
         ::testing::internal::GetCapturedStdout();
         EXPECT_TRUE(SameRecord(g_sFactoryConfig, m_sNew));
-        EXPECT_EQ(ReadFile(m_card / CONFIG_FILE_NAME), EncodedImage(m_sNew));
+        EXPECT_EQ(ReadFile(m_card / CONFIG_FILE_NAME), testsupport::EncodedImage<std::string>(m_sNew));
     }
 
     testsupport::TempFolder m_scratch;
@@ -218,7 +208,7 @@ TEST_P(SaveFolderNameTest, ReplacesTheOldFileAndReadsBack)
     EXPECT_EQ(LoadConfig(), 1);
     std::string strLines = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(SameRecord(g_sFactoryConfig, m_sNew));
-    EXPECT_EQ(ReadFile(m_card / CONFIG_FILE_NAME), EncodedImage(m_sNew));
+    EXPECT_EQ(ReadFile(m_card / CONFIG_FILE_NAME), testsupport::EncodedImage<std::string>(m_sNew));
     // The path is passed on byte for byte, in the lines as on the disk.
     EXPECT_NE(strLines.find("Open file - \"" + m_card.string() + "/" CONFIG_FILE_NAME "\" success!\n"),
               std::string::npos);
@@ -265,9 +255,9 @@ TEST_P(ChangedBeforeReadTest, LoadsOneWholeFileOrNothing)
     testsupport::TempFolder folder;
     const std::filesystem::path file = folder.Path() / CONFIG_FILE_NAME;
     const FactoryConfig sOld = RecordWithUser("old-user"), sNew = RecordWithUser("new-user");
-    WriteFile(file, EncodedImage(sOld));
+    WriteFile(file, testsupport::EncodedImage<std::string>(sOld));
 
-    testsupport::FaultOnLine diag(changeCase.szAfterLine, [&] { changeCase.fnChange(file, EncodedImage(sNew)); });
+    testsupport::FaultOnLine diag(changeCase.szAfterLine, [&] { changeCase.fnChange(file, testsupport::EncodedImage<std::string>(sNew)); });
     ASSERT_NE(diag.Stream(), nullptr);
     FactoryConfig sRecord = MakeFreshConfig();
     StoreStatus eStatus = ReadConfigFile(file.c_str(), &sRecord, diag.Stream());
@@ -347,7 +337,7 @@ TEST(HugeFileTest, SizeThatWrapsTo308IsRefused)
     const std::filesystem::path file = folder.Path() / CONFIG_FILE_NAME;
     for (uintmax_t uSize : {(uintmax_t(1) << 31) + 308, (uintmax_t(1) << 32) + 308}) {
         SCOPED_TRACE(uSize);
-        WriteFile(file, EncodedImage(RecordWithUser("user")));
+        WriteFile(file, testsupport::EncodedImage<std::string>(RecordWithUser("user")));
         std::error_code ec;
         std::filesystem::resize_file(file, uSize, ec);
         if (ec)

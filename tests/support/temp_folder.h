@@ -15,7 +15,8 @@ namespace testsupport {
 
 class TempFolder {
 public:
-    TempFolder()
+    // In the system's folder for temporary files, or in the one given.
+    explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
         // Several test processes run at once and Wine's clock is coarse, so
         // the name takes a random part too, and a taken name is never reused.
@@ -23,8 +24,7 @@ public:
         static std::random_device rd;
         for (;;) {
             auto llTicks = std::chrono::steady_clock::now().time_since_epoch().count();
-            m_path = std::filesystem::temp_directory_path()
-                     / ("ftpconfig-test-" + std::to_string(llTicks) + "-" + std::to_string(rd())
+            m_path = base / ("ftpconfig-test-" + std::to_string(llTicks) + "-" + std::to_string(rd())
                         + "-" + std::to_string(uCounter++));
             if (std::filesystem::create_directory(m_path))
                 break;
@@ -44,6 +44,19 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A folder in memory where the machine has one (/dev/shm), for programs that
+// write a file per run, such as the fuzz targets; else the usual one.
+inline std::filesystem::path RamBackedTempBase()
+{
+    const std::filesystem::path shm = "/dev/shm";
+    try {
+        TempFolder probe(shm); // there and writable
+        return shm;
+    } catch (const std::filesystem::filesystem_error&) {
+    }
+    return std::filesystem::temp_directory_path();
+}
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& aby)
 {

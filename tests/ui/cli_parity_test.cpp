@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog_driver.h"
+#include "process_launcher.h"
 #include "resource.h"
 #include "temp_folder.h"
 #include "ui_files.h"
@@ -25,26 +26,6 @@ struct Entries {
     const char* szDir; // nullptr: root directory
 };
 
-DWORD RunFtpcfg(const std::string& strArguments)
-{
-    std::string strExe = uitest::WindowsPathFromUnix(FTPCFG_EXE_UNIX_PATH);
-    std::string strCommand = "\"" + strExe + "\" " + strArguments;
-    std::vector<char> achCommand(strCommand.begin(), strCommand.end());
-    achCommand.push_back('\0');
-    STARTUPINFOA sStartup = {};
-    sStartup.cb = sizeof sStartup;
-    PROCESS_INFORMATION sProcess = {};
-    if (!CreateProcessA(strExe.c_str(), achCommand.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &sStartup, &sProcess))
-        return 0xFFFFFFFF;
-    WaitForSingleObject(sProcess.hProcess, 30000);
-    DWORD dwCode = 0xFFFFFFFF;
-    GetExitCodeProcess(sProcess.hProcess, &dwCode);
-    CloseHandle(sProcess.hThread);
-    CloseHandle(sProcess.hProcess);
-    return dwCode;
-}
-
 void GenerateInDialog(const std::filesystem::path& folder, const Entries& sEntries)
 {
     FtpConfigProcess app(folder.string());
@@ -61,13 +42,17 @@ void GenerateInDialog(const std::filesystem::path& folder, const Entries& sEntri
 
 void MakeWithFtpcfg(const std::filesystem::path& folder, const Entries& sEntries)
 {
-    std::string strArguments = std::string("make --type ") + (sEntries.iType == SELECT_FTP ? "ftp" : "sftp")
-                               + " --server \"" + sEntries.szServer + "\" --port " + sEntries.szPort
-                               + " --user \"" + sEntries.szUser + "\" --password \"" + sEntries.szPassword
-                               + "\" -o \"" + folder.string() + "\"";
+    std::vector<std::string> astrArgs = {FTPCFG_EXE_UNIX_PATH, "make", "--type",
+                                         sEntries.iType == SELECT_FTP ? "ftp" : "sftp",
+                                         "--server", sEntries.szServer, "--port", sEntries.szPort,
+                                         "--user", sEntries.szUser, "--password", sEntries.szPassword,
+                                         "-o", folder.string()};
     if (sEntries.szDir)
-        strArguments += std::string(" --dir \"") + sEntries.szDir + "\"";
-    EXPECT_EQ(RunFtpcfg(strArguments), 0u) << strArguments;
+        astrArgs.insert(astrArgs.end(), {"--dir", sEntries.szDir});
+    testsupport::ProcessOptions options;
+    options.uTimeoutSeconds = 30;
+    testsupport::ProcessResult r = testsupport::RunProcess(astrArgs, options);
+    EXPECT_EQ(r.iExitCode, 0) << r.strErr;
 }
 
 FactoryConfig LoadedRecord()

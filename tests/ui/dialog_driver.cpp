@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include "process_launcher.h"
 #include "resource.h"
 
 namespace uitest {
@@ -75,18 +74,9 @@ const ::testing::Environment* const g_pUnmanagedWindows =
 
 } // namespace
 
-std::string WindowsPathFromUnix(const std::string& strUnix)
-{
-    std::string strPath = "Z:" + strUnix;
-    for (char& ch : strPath)
-        if (ch == '/')
-            ch = '\\';
-    return strPath;
-}
-
 std::string FtpConfigExePath()
 {
-    return WindowsPathFromUnix(FTPCONFIG_EXE_UNIX_PATH);
+    return testsupport::WindowsPathFromUnix(FTPCONFIG_EXE_UNIX_PATH);
 }
 
 std::string WindowText(HWND hWnd)
@@ -108,41 +98,21 @@ HWND FindTopLevelDialog(DWORD dwProcessId, HWND hOwner, HWND hExcept)
     return sState.hFound;
 }
 
-FtpConfigProcess::FtpConfigProcess(const std::string& strFolder, const std::string& strArguments)
+FtpConfigProcess::FtpConfigProcess(const std::string& strFolder, const std::vector<std::string>& astrArguments)
 {
     m_strOutputPath = (m_logFolder.Path() / "stdout.txt").string();
-    SECURITY_ATTRIBUTES sSecurity = {sizeof sSecurity, nullptr, TRUE};
-    HANDLE hOutput = CreateFileA(m_strOutputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &sSecurity, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hOutput = testsupport::InheritableFile(m_strOutputPath, true);
     if (hOutput == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot create " + m_strOutputPath);
 
-    STARTUPINFOA sStartup = {};
-    sStartup.cb = sizeof sStartup;
-    sStartup.dwFlags = STARTF_USESTDHANDLES;
-    sStartup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    sStartup.hStdOutput = hOutput;
-    sStartup.hStdError = hOutput;
-
-    std::string strExe = FtpConfigExePath();
-    std::string strCommand = "\"" + strExe + "\"";
-    if (!strArguments.empty())
-        strCommand += " " + strArguments;
-    std::vector<char> achCommand(strCommand.begin(), strCommand.end());
-    achCommand.push_back('\0');
-
-    BOOL bStarted = FALSE;
+    std::vector<std::string> astrArgs = {FTPCONFIG_EXE_UNIX_PATH};
+    astrArgs.insert(astrArgs.end(), astrArguments.begin(), astrArguments.end());
     DWORD dwError = 0;
-    for (int iAttempt = 0; iAttempt < 3 && !bStarted; ++iAttempt) {
-        bStarted = CreateProcessA(strExe.c_str(), achCommand.data(), nullptr, nullptr, TRUE, 0,
-                                  nullptr, strFolder.c_str(), &sStartup, &m_sProcess);
-        dwError = GetLastError();
-        if (!bStarted)
-            Sleep(200);
-    }
+    BOOL bStarted = testsupport::LaunchProcess(astrArgs, strFolder, GetStdHandle(STD_INPUT_HANDLE), hOutput,
+                                               hOutput, &m_sProcess, &dwError);
     CloseHandle(hOutput);
     if (!bStarted)
-        throw std::runtime_error("cannot start " + strExe + ", error " + std::to_string(dwError));
+        throw std::runtime_error("cannot start " + FtpConfigExePath() + ", error " + std::to_string(dwError));
 
     for (DWORD dwWaited = 0; dwWaited < 30000; dwWaited += kStepMs) {
         m_hDlg = FindTopLevelDialog(m_sProcess.dwProcessId, nullptr);
@@ -310,13 +280,8 @@ bool FtpConfigProcess::HasExited() const
 std::string FtpConfigProcess::Output() const
 {
     // Standard output is in the C runtime's text mode: each line ends in CR LF.
-    std::ifstream in(m_strOutputPath, std::ios::binary);
-    std::string strRaw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string strOutput;
-    for (size_t i = 0; i < strRaw.size(); ++i)
-        if (!(strRaw[i] == '\r' && i + 1 < strRaw.size() && strRaw[i + 1] == '\n'))
-            strOutput += strRaw[i];
-    return strOutput;
+    std::vector<uint8_t> abyRaw = testsupport::ReadBytes(m_strOutputPath);
+    return testsupport::WithoutCrBeforeLf(std::string(abyRaw.begin(), abyRaw.end()));
 }
 
 } // namespace uitest

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -13,9 +14,6 @@ namespace uitest {
 
 // The FtpConfig.exe under test, as a Windows path.
 std::string FtpConfigExePath();
-
-// A Unix path as Wine shows it: the Unix root is drive Z:.
-std::string WindowsPathFromUnix(const std::string& strUnix);
 
 struct MessageBoxSeen {
     HWND hBox = nullptr;
@@ -26,9 +24,9 @@ struct MessageBoxSeen {
 
 class FtpConfigProcess {
 public:
-    // Starts the program with szFolder as its current directory; strArguments
-    // follow the program name on the command line. Waits for the dialog.
-    explicit FtpConfigProcess(const std::string& strFolder, const std::string& strArguments = "");
+    // Starts the program with strFolder as its current directory and the
+    // arguments after the program name. Waits for the dialog.
+    explicit FtpConfigProcess(const std::string& strFolder, const std::vector<std::string>& astrArguments = {});
     ~FtpConfigProcess();
     FtpConfigProcess(const FtpConfigProcess&) = delete;
     FtpConfigProcess& operator=(const FtpConfigProcess&) = delete;

@@ -59,7 +59,7 @@ TEST(Generate, FreshStartWritesExactlyTheEntries)
     uitest::PutText(sExpected.szFtpPassword, std::string(32, 'p'));
     sExpected.iFtpDirMode = FTP_DIR_SPECIFY;
     uitest::PutText(sExpected.szFtpDir, std::string(31, 'd'));
-    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), uitest::PlainBytes(sExpected));
+    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), testsupport::PlainImage(sExpected));
 
     // The controls keep the longer texts.
     EXPECT_EQ(app.Text(IDC_USER_EDIT), std::string(60, 'u'));
@@ -96,11 +96,11 @@ TEST(Generate, LoadedFileKeepsReservedBytesUrl1AndTails)
     uitest::PutText(sExpected.szFtpUser, "bob");
     uitest::PutText(sExpected.szFtpPassword, "pw");
     uitest::PutText(sExpected.szFtpDir, "/a");
-    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), uitest::PlainBytes(sExpected));
+    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), testsupport::PlainImage(sExpected));
 
     // A second Generate over the tails of the first gives the same bytes.
     EXPECT_EQ(app.Generate().strText, "Generate Success!");
-    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), uitest::PlainBytes(sExpected));
+    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), testsupport::PlainImage(sExpected));
 }
 
 TEST(Generate, PortTextsAsPastedOrTyped)
@@ -187,7 +187,7 @@ TEST(Generate, FileThatCannotBeReplacedIsKept)
     uitest::PutText(sExpected.szFtpUser, "user");
     uitest::PutText(sExpected.szFtpPassword, "secret");
     uitest::PutText(sExpected.szFtpDir, "/");
-    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), uitest::PlainBytes(sExpected));
+    EXPECT_EQ(uitest::ReadPlainConfig(folder.Path()), testsupport::PlainImage(sExpected));
 }
 
 TEST(Generate, DiagnosticLines)

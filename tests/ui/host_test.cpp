@@ -158,7 +158,7 @@ TEST(DialogHost, CommandLineArgumentsChangeNothing)
     plain.Close();
     ASSERT_EQ(plain.WaitForExit(), 0u);
 
-    FtpConfigProcess withArguments(folder.String(), "/s --help C:\\elsewhere CFG_FTP.bin");
+    FtpConfigProcess withArguments(folder.String(), {"/s", "--help", "C:\\elsewhere", "CFG_FTP.bin"});
     EXPECT_EQ(Snapshot(withArguments), strPlain);
     EXPECT_EQ(withArguments.Output(), plain.Output());
     withArguments.Close();

@@ -10,6 +10,7 @@
 
 #include "config_codec.h"
 #include "factory_config.h"
+#include "record_image.h"
 #include "temp_folder.h"
 
 namespace uitest {
@@ -19,17 +20,9 @@ inline std::filesystem::path ConfigFileIn(const std::filesystem::path& folder)
     return folder / "CFG_FTP.bin";
 }
 
-inline std::vector<uint8_t> PlainBytes(const FactoryConfig& sConfig)
-{
-    const uint8_t* pBytes = reinterpret_cast<const uint8_t*>(&sConfig);
-    return std::vector<uint8_t>(pBytes, pBytes + sizeof sConfig);
-}
-
 inline void WritePlainConfig(const std::filesystem::path& folder, const FactoryConfig& sConfig)
 {
-    std::vector<uint8_t> aby = PlainBytes(sConfig);
-    EncodeConfig(aby.data(), static_cast<int32_t>(aby.size()));
-    testsupport::WriteBytes(ConfigFileIn(folder), aby);
+    testsupport::WriteBytes(ConfigFileIn(folder), testsupport::EncodedImage(sConfig));
 }
 
 // The unscrambled content of the folder's file; empty if there is none.
