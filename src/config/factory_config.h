@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 enum { CONFIG_RECORD_SIZE = 308 };
@@ -15,6 +16,9 @@ enum { SELECT_SFTP = 0, SELECT_FTP = 1 };
 enum { FTP_DIR_ROOT = 0, FTP_DIR_SPECIFY = 1 };
 
 enum { CONFIG_DEFAULT_PORT = 21 };
+
+// The highest port: uwDebugPort is an unsigned 16-bit field.
+enum { CONFIG_PORT_MAX = 65535 };
 
 struct FactoryConfig {
     uint8_t  bySelectBy;
@@ -33,6 +37,7 @@ struct FactoryConfig {
 
 // The structure's memory image is the file layout; these pin it down.
 static_assert(sizeof(FactoryConfig) == CONFIG_RECORD_SIZE, "record size");
+static_assert(CONFIG_PORT_MAX == std::numeric_limits<decltype(FactoryConfig::uwDebugPort)>::max(), "port range");
 static_assert(offsetof(FactoryConfig, bySelectBy) == 0, "bySelectBy");
 static_assert(offsetof(FactoryConfig, byReserved1) == 1, "byReserved1");
 static_assert(offsetof(FactoryConfig, uwDebugPort) == 2, "uwDebugPort");

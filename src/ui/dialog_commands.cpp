@@ -8,8 +8,7 @@
 #include "dialog_state.h"
 #include "factory_config.h"
 #include "resource.h"
-
-BrowseForFolderFunction g_pfnBrowseForFolder = SHBrowseForFolderA;
+#include "system_windows.h"
 
 void ApplyTypeSelection()
 {
@@ -56,7 +55,7 @@ void OnBrowse(HWND /*hDlg*/, WPARAM /*wParam*/)
     sBrowseInfo.hwndOwner = GetForegroundWindow();
     sBrowseInfo.ulFlags = BIF_RETURNONLYFSDIRS;
 
-    PIDLIST_ABSOLUTE pidl = g_pfnBrowseForFolder(&sBrowseInfo);
+    PIDLIST_ABSOLUTE pidl = ShowFolderPicker(&sBrowseInfo);
     if (!pidl)
         return; // cancelled
 

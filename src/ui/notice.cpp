@@ -2,10 +2,9 @@
 #include "notice.h"
 
 #include "language.h"
-
-MessageBoxFunction g_pfnMessageBox = MessageBoxA;
+#include "system_windows.h"
 
 void ShowNotice(HWND hDlg, TextPair message, UINT uIcon)
 {
-    g_pfnMessageBox(hDlg, Text(message), Text(STR_NOTICE), MB_OK | uIcon);
+    ShowMessageBox(hDlg, Text(message), Text(STR_NOTICE), MB_OK | uIcon);
 }

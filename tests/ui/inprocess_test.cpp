@@ -15,37 +15,22 @@
 #include "dialog_handlers.h"
 #include "dialog_state.h"
 #include "factory_config.h"
-#include "generate.h"
 #include "language.h"
 #include "main_dialog.h"
 #include "notice.h"
+#include "recorded_system_windows.h"
 #include "resource.h"
 #include "temp_folder.h"
 
 namespace {
 
-struct BoxShown {
-    HWND hOwner;
-    std::string strText;
-    std::string strCaption;
-    UINT uType;
-    int iCount;
-};
-
-BoxShown g_sLastBox;
-
-int WINAPI RecordMessageBox(HWND hOwner, LPCSTR szText, LPCSTR szCaption, UINT uType)
-{
-    g_sLastBox = {hOwner, szText, szCaption, uType, g_sLastBox.iCount + 1};
-    return IDOK;
-}
+using recorded::g_sLastBox;
 
 class InProcessDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g_hInstance = GetModuleHandleA(nullptr);
-        g_pfnMessageBox = RecordMessageBox;
         g_sLastBox = {};
         g_sFactoryConfig = MakeFreshConfig();
         m_hDlg = CreateDialogParamA(g_hInstance, MAKEINTRESOURCEA(IDD_FTP_CONFIG), nullptr, MainDlgProc, 0);
@@ -55,7 +40,6 @@ protected:
     void TearDown() override
     {
         DestroyWindow(m_hDlg);
-        g_pfnMessageBox = MessageBoxA;
     }
     void Fill(const char* szServer, const char* szPort, const char* szUser, const char* szPassword)
     {
@@ -185,7 +169,9 @@ TEST(ComboText, EqualIgnoringOnlyTheCaseOfAsciiLetters)
             << "code page " << sCase.uCodePage << ": \"" << sCase.szTyped << "\" and \"" << sCase.szItem << '"';
 }
 
-TEST(PortText, ConvertsLikeTheStandardDecimalConversion)
+// The port edit's text is read as the standard decimal conversion reads it;
+// what fits 16 bits is stored as its low 16 bits (-1 is 65535).
+TEST_F(InProcessDialog, PortTextIsReadLikeTheStandardDecimalConversion)
 {
     struct PortCase {
         const char* szText;
@@ -193,36 +179,28 @@ TEST(PortText, ConvertsLikeTheStandardDecimalConversion)
     };
     const PortCase kCases[] = {
         {"21", 21}, {"0", 0}, {"65535", 65535}, {"65536", 65536}, {"99999", 99999}, {"-1", -1},
-        {"12ab", 12}, {"abc", 0}, {"+80", 80}, {" 42", 42}, {"-", 0}, {"", 0},
+        {"12ab", 12}, {"abc", 0}, {"+80", 80}, {" 42", 42}, {"-", 0},
     };
-    for (const PortCase& sCase : kCases)
-        EXPECT_EQ(PortNumberFromText(sCase.szText), sCase.iNumber) << '"' << sCase.szText << '"';
+    for (const PortCase& sCase : kCases) {
+        SCOPED_TRACE(std::string("\"") + sCase.szText + '"');
+        g_sFactoryConfig.uwDebugPort = 4321;
+        Fill("s", sCase.szText, "u", "p");
+        Generate();
+        if (sCase.iNumber > CONFIG_PORT_MAX) {
+            EXPECT_EQ(g_sLastBox.strText, MSG_PORT_RANGE[g_iLanguage]);
+            EXPECT_EQ(g_sFactoryConfig.uwDebugPort, 4321) << "not stored";
+        } else {
+            EXPECT_EQ(g_sLastBox.strText, MSG_SAVE_OK[g_iLanguage]);
+            EXPECT_EQ(g_sFactoryConfig.uwDebugPort, static_cast<uint16_t>(sCase.iNumber & 0xFFFF));
+        }
+    }
+    // An empty edit is not converted at all: it is a missing port.
+    Fill("s", "", "u", "p");
+    Generate();
+    EXPECT_EQ(g_sLastBox.strText, MSG_NO_PORT[g_iLanguage]);
 }
 
 namespace {
-
-std::vector<std::string> g_astrEvents;
-
-// What COM looks like on this thread, asked without changing it.
-std::string ComState()
-{
-    HRESULT hResult = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (SUCCEEDED(hResult))
-        CoUninitialize();
-    if (hResult == S_FALSE)
-        return "COM apartment-threaded";
-    if (hResult == S_OK)
-        return "COM not initialised";
-    if (hResult == RPC_E_CHANGED_MODE)
-        return "COM multi-threaded";
-    return "COM error";
-}
-
-PIDLIST_ABSOLUTE WINAPI RecordPickerOpening(LPBROWSEINFOA /*pInfo*/)
-{
-    g_astrEvents.push_back("picker opens: " + ComState());
-    return nullptr; // as if cancelled
-}
 
 // Runs inside the program's modal loop: presses Browse once the dialog is up,
 // then closes the dialog as the close box would.
@@ -243,15 +221,14 @@ void CALLBACK PressBrowseThenClose(HWND, UINT, UINT_PTR uTimer, DWORD)
 // opens it; the program sets it up for the dialog's lifetime only.
 TEST(ProgramEntry, ComIsReadyWhenTheFolderPickerOpens)
 {
-    g_astrEvents.clear();
+    std::vector<std::string>& astrEvents = recorded::g_astrEvents;
+    astrEvents.clear();
     g_hSaveEdit = nullptr;
-    g_pfnBrowseForFolder = RecordPickerOpening;
-    g_astrEvents.push_back("before WinMain: " + ComState());
+    astrEvents.push_back("before WinMain: " + recorded::ComState());
     ASSERT_NE(SetTimer(nullptr, 0, 50, PressBrowseThenClose), 0u);
     char szNoArguments[] = "";
     int iExitCode = WinMain(GetModuleHandleA(nullptr), nullptr, szNoArguments, SW_SHOWNORMAL);
-    g_astrEvents.push_back("after WinMain: " + ComState());
-    g_pfnBrowseForFolder = SHBrowseForFolderA;
+    astrEvents.push_back("after WinMain: " + recorded::ComState());
 
     EXPECT_EQ(iExitCode, 0);
     const std::vector<std::string> kExpected = {
@@ -259,5 +236,5 @@ TEST(ProgramEntry, ComIsReadyWhenTheFolderPickerOpens)
         "picker opens: COM apartment-threaded",
         "after WinMain: COM not initialised",
     };
-    EXPECT_EQ(g_astrEvents, kExpected);
+    EXPECT_EQ(astrEvents, kExpected);
 }

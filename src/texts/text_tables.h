@@ -1,5 +1,6 @@
 // Every text the dialog chooses by language: pairs of 8-bit strings, the
 // Chinese text (code page 936) first and the English text (ASCII) second.
+// ftpcfg reports the English messages of the Generate command.
 #pragma once
 
 enum { UI_LANG_CHINESE = 0, UI_LANG_ENGLISH = 1 };
