@@ -1,31 +1,41 @@
 #!/usr/bin/env python3
 # Writes the seed corpus of the fuzz targets: record images (scrambled, of
 # sizes around 308) and device lists. Rerun after changing it; the output is
-# kept in the repository.
+# kept in the repository. With --check-fields PROGRAM, compares its field
+# list with the one PROGRAM prints instead.
 import os
 import shutil
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# name: (offset, width) of each text field; the integers are set by hand.
-TEXTS = {
-    "szDebugUrl": (4, 61), "szUrl1": (66, 62), "szFtpDir": (132, 32),
-    "szFtpServer": (165, 61), "szFtpUser": (226, 49), "szFtpPassword": (275, 33),
+# name: (offset, size, kind) of every field, in file order. A test
+# (record_fields_seed_check) holds this list to ftpcfg's field table.
+FIELDS = {
+    "bySelectBy": (0, 1, "transfer-type"), "byReserved1": (1, 1, "number"),
+    "uwDebugPort": (2, 2, "number"), "szDebugUrl": (4, 61, "text"),
+    "byUrl1Enable": (65, 1, "flag"), "szUrl1": (66, 62, "text"),
+    "iFtpDirMode": (128, 4, "dir-mode"), "szFtpDir": (132, 32, "text"),
+    "byReserved2": (164, 1, "number"), "szFtpServer": (165, 61, "text"),
+    "szFtpUser": (226, 49, "text"), "szFtpPassword": (275, 33, "text"),
 }
+TEXTS = {name: (offset, size) for name, (offset, size, kind) in FIELDS.items() if kind == "text"}
 
 
 def encode(image):
     return bytes((((b ^ 0x6D) >> 2) | ((b ^ 0x6D) << 6)) & 0xFF for b in image)
 
 
+def put_number(image, name, value):
+    offset, size, kind = FIELDS[name]
+    image[offset:offset + size] = value.to_bytes(size, "little", signed=(kind == "dir-mode"))
+
+
 def record(select=0, port=21, mode=0, url1_enable=0, reserved=(0, 0), **texts):
     image = bytearray(308)
-    image[0] = select
-    image[1] = reserved[0]
-    image[2:4] = port.to_bytes(2, "little")
-    image[65] = url1_enable
-    image[128:132] = mode.to_bytes(4, "little", signed=True)
-    image[164] = reserved[1]
+    for name, value in (("bySelectBy", select), ("byReserved1", reserved[0]), ("uwDebugPort", port),
+                        ("byUrl1Enable", url1_enable), ("iFtpDirMode", mode), ("byReserved2", reserved[1])):
+        put_number(image, name, value)
     for name, value in texts.items():
         offset, width = TEXTS[name]
         assert len(value) <= width
@@ -143,7 +153,22 @@ def fresh(folder):
     return folder
 
 
+def check_fields(dump_program):
+    """Compares FIELDS with the table the program prints; True when equal."""
+    import subprocess
+    printed = subprocess.run([dump_program], check=True, capture_output=True, text=True).stdout.split("\n")
+    ours = ["%s %d %d %s" % (name, offset, size, kind) for name, (offset, size, kind) in FIELDS.items()]
+    theirs = [line for line in printed if line]
+    if ours != theirs:
+        print("make_seeds.py FIELDS differ from the record's field table:")
+        print("  here:  " + "\n         ".join(ours))
+        print("  table: " + "\n         ".join(theirs))
+    return ours == theirs
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--check-fields":
+        sys.exit(0 if check_fields(sys.argv[2]) else 1)
     image_seeds(fresh(os.path.join(HERE, "fuzz_load_config")))
     image_seeds(fresh(os.path.join(HERE, "fuzz_cfg_show")))
     csv_seeds(fresh(os.path.join(HERE, "fuzz_batch_csv")))

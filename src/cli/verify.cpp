@@ -2,16 +2,57 @@
 #include "verify.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "record_fields.h"
 #include "record_view.h"
 
 namespace {
 
-template <size_t N>
-void CheckTerminated(const char (&field)[N], int iOffset, const char* szName, std::vector<Finding>* pFindings)
+// Texts the dialog never leaves empty.
+const struct {
+    const char* szField;
+    const char* szFinding;
+} kNeverEmpty[] = {
+    {"szDebugUrl", "the server is empty"},
+    {"szFtpUser", "the user name is empty"},
+    {"szFtpPassword", "the password is empty"},
+};
+
+std::string TextOf(const FactoryConfig& s, const RecordField& f)
 {
-    if (!FieldIsTerminated(field))
-        pFindings->push_back({iOffset, szName, "no NUL within its " + std::to_string(N) + " bytes"});
+    return BoundedText(FieldBytes(s, f), f.uSize);
+}
+
+// What the field's kind allows: a known choice, a text that ends in its field.
+void CheckKind(const FactoryConfig& s, const RecordField& f, std::vector<Finding>* pFindings)
+{
+    long long llValue = f.eKind == FIELD_TEXT ? 0 : FieldNumber(s, f);
+    int iOffset = static_cast<int>(f.uOffset);
+    if (f.eKind == FIELD_TRANSFER_TYPE && llValue != SELECT_SFTP && llValue != SELECT_FTP)
+        pFindings->push_back({iOffset, f.szName,
+                              "transfer type " + std::to_string(llValue) + " is neither 0 (SFTP) nor 1 (FTP)"});
+    if (f.eKind == FIELD_DIR_MODE && llValue != FTP_DIR_ROOT && llValue != FTP_DIR_SPECIFY)
+        pFindings->push_back({iOffset, f.szName,
+                              "directory mode " + std::to_string(llValue) + " is neither 0 (root) nor 1 (specify)"});
+    if (f.eKind == FIELD_TEXT && !IsFieldTerminated(FieldBytes(s, f), f.uSize))
+        pFindings->push_back({iOffset, f.szName, "no NUL within its " + std::to_string(f.uSize) + " bytes"});
+}
+
+// What the dialog writes into the text beyond that.
+void CheckContent(const FactoryConfig& s, const RecordField& f, std::vector<Finding>* pFindings)
+{
+    if (f.eKind != FIELD_TEXT)
+        return;
+    int iOffset = static_cast<int>(f.uOffset);
+    std::string strText = TextOf(s, f);
+    for (const auto& rule : kNeverEmpty)
+        if (std::strcmp(f.szName, rule.szField) == 0 && strText.empty())
+            pFindings->push_back({iOffset, f.szName, rule.szFinding});
+    if (std::strcmp(f.szName, "szFtpDir") == 0 && s.iFtpDirMode == FTP_DIR_ROOT && strText != "/")
+        pFindings->push_back({iOffset, f.szName, "the directory is not \"/\" in root mode"});
+    if (std::strcmp(f.szName, "szFtpServer") == 0 && strText != FieldText(s.szDebugUrl))
+        pFindings->push_back({iOffset, f.szName, "differs from szDebugUrl"});
 }
 
 } // namespace
@@ -19,28 +60,10 @@ void CheckTerminated(const char (&field)[N], int iOffset, const char* szName, st
 std::vector<Finding> VerifyConfig(const FactoryConfig& s)
 {
     std::vector<Finding> a;
-    if (s.bySelectBy != SELECT_SFTP && s.bySelectBy != SELECT_FTP)
-        a.push_back({0, "bySelectBy",
-                     "transfer type " + std::to_string(s.bySelectBy) + " is neither 0 (SFTP) nor 1 (FTP)"});
-    CheckTerminated(s.szDebugUrl, 4, "szDebugUrl", &a);
-    if (FieldText(s.szDebugUrl).empty())
-        a.push_back({4, "szDebugUrl", "the server is empty"});
-    CheckTerminated(s.szUrl1, 66, "szUrl1", &a);
-    if (s.iFtpDirMode != FTP_DIR_ROOT && s.iFtpDirMode != FTP_DIR_SPECIFY)
-        a.push_back({128, "iFtpDirMode",
-                     "directory mode " + std::to_string(s.iFtpDirMode) + " is neither 0 (root) nor 1 (specify)"});
-    CheckTerminated(s.szFtpDir, 132, "szFtpDir", &a);
-    if (s.iFtpDirMode == FTP_DIR_ROOT && FieldText(s.szFtpDir) != "/")
-        a.push_back({132, "szFtpDir", "the directory is not \"/\" in root mode"});
-    CheckTerminated(s.szFtpServer, 165, "szFtpServer", &a);
-    if (FieldText(s.szFtpServer) != FieldText(s.szDebugUrl))
-        a.push_back({165, "szFtpServer", "differs from szDebugUrl"});
-    CheckTerminated(s.szFtpUser, 226, "szFtpUser", &a);
-    if (FieldText(s.szFtpUser).empty())
-        a.push_back({226, "szFtpUser", "the user name is empty"});
-    CheckTerminated(s.szFtpPassword, 275, "szFtpPassword", &a);
-    if (FieldText(s.szFtpPassword).empty())
-        a.push_back({275, "szFtpPassword", "the password is empty"});
+    for (const RecordField& f : kRecordFields) {
+        CheckKind(s, f, &a);
+        CheckContent(s, f, &a);
+    }
     return a;
 }
 

@@ -38,18 +38,7 @@ struct FactoryConfig {
 // The structure's memory image is the file layout; these pin it down.
 static_assert(sizeof(FactoryConfig) == CONFIG_RECORD_SIZE, "record size");
 static_assert(CONFIG_PORT_MAX == std::numeric_limits<decltype(FactoryConfig::uwDebugPort)>::max(), "port range");
-static_assert(offsetof(FactoryConfig, bySelectBy) == 0, "bySelectBy");
-static_assert(offsetof(FactoryConfig, byReserved1) == 1, "byReserved1");
-static_assert(offsetof(FactoryConfig, uwDebugPort) == 2, "uwDebugPort");
-static_assert(offsetof(FactoryConfig, szDebugUrl) == 4, "szDebugUrl");
-static_assert(offsetof(FactoryConfig, byUrl1Enable) == 65, "byUrl1Enable");
-static_assert(offsetof(FactoryConfig, szUrl1) == 66, "szUrl1");
-static_assert(offsetof(FactoryConfig, iFtpDirMode) == 128, "iFtpDirMode");
-static_assert(offsetof(FactoryConfig, szFtpDir) == 132, "szFtpDir");
-static_assert(offsetof(FactoryConfig, byReserved2) == 164, "byReserved2");
-static_assert(offsetof(FactoryConfig, szFtpServer) == 165, "szFtpServer");
-static_assert(offsetof(FactoryConfig, szFtpUser) == 226, "szFtpUser");
-static_assert(offsetof(FactoryConfig, szFtpPassword) == 275, "szFtpPassword");
+// Each field's offset and size: record_fields.h.
 
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,

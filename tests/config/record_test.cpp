@@ -1,9 +1,10 @@
-// The fresh record and the bounded reading of its text fields.
+// The fresh record, the bounded reading of its text fields and the field table.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "factory_config.h"
+#include "record_fields.h"
 
 namespace {
 
@@ -45,6 +46,28 @@ TEST(RecordTest, FieldTextKeepsCodePageBytes)
     const char szGbk[] = "\xD6\xD0\xCE\xC4"; // "中文" in code page 936
     std::memcpy(sConfig.szFtpUser, szGbk, sizeof szGbk);
     EXPECT_EQ(FieldText(sConfig.szFtpUser), std::string(szGbk));
+}
+
+TEST(RecordTest, FieldNumbersReadTheRecordsIntegers)
+{
+    FactoryConfig s = MakeFreshConfig();
+    s.bySelectBy = 255;
+    s.byReserved1 = 0xA5;
+    s.uwDebugPort = 65535;
+    s.byUrl1Enable = 7;
+    s.iFtpDirMode = -1;
+    s.byReserved2 = 0x5A;
+    const std::pair<const char*, long long> kExpected[] = {
+        {"bySelectBy", 255}, {"byReserved1", 0xA5}, {"uwDebugPort", 65535},
+        {"byUrl1Enable", 7}, {"iFtpDirMode", -1},   {"byReserved2", 0x5A},
+    };
+    for (const auto& expected : kExpected) {
+        const RecordField* pField = FindRecordField(expected.first);
+        ASSERT_NE(pField, nullptr) << expected.first;
+        EXPECT_EQ(FieldNumber(s, *pField), expected.second) << expected.first;
+    }
+    EXPECT_EQ(FindRecordField("szNothing"), nullptr);
+    EXPECT_EQ(FieldBytes(s, *FindRecordField("szFtpPassword")), s.szFtpPassword);
 }
 
 } // namespace
