@@ -7,13 +7,16 @@
 
 #include "batch.h"
 #include "config_store.h"
+#include "csv_encoding.h"
 #include "entries.h"
 #include "generate_messages.h"
+#include "platform/password_input.h"
 #include "platform/system.h"
 #include "record_view.h"
 #include "store_text.h"
 #include "text_codec.h"
 #include "verify.h"
+#include "wording.h"
 
 #ifndef FTPCFG_VERSION
 #define FTPCFG_VERSION "0"
@@ -27,8 +30,9 @@ struct Options {
     unsigned uCodepage = CODEPAGE_GBK;
     ConfigEntries sEntries;
     bool bPasswordStdin = false;
+    bool bStdinTerminal = false;
     std::string strOutFolder = ".";
-    std::string strCsv, strOutDir, strCsvEncoding = "utf-8";
+    std::string strCsv, strOutDir, strCsvEncoding = "auto";
 };
 
 // A file image: up to one byte more than a record, and the file's full size.
@@ -95,7 +99,8 @@ int RunShow(const Options& o, std::ostream& out, std::ostream& err)
         return EXIT_BAD_INPUT;
     FactoryConfig sConfig;
     if (!DecodeImage(sImage.strBytes.data(), sImage.strBytes.size(), &sConfig)) {
-        err << "ftpcfg show: " << Utf8FromNativePath(strNative) << " is " << sImage.llSize << " bytes, not "
+        err << "ftpcfg show: " << Utf8FromNativePath(strNative) << " is "
+            << Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes") << ", not "
             << CONFIG_RECORD_SIZE << "; it is not a configuration file\n";
         return EXIT_BAD_INPUT;
     }
@@ -113,9 +118,9 @@ int RunVerify(const Options& o, std::ostream& out, std::ostream& err)
         return EXIT_BAD_INPUT;
     std::vector<Finding> aFindings = VerifyImage(sImage.strBytes.data(), sImage.strBytes.size());
     if (!aFindings.empty() && aFindings[0].iOffset < 0)
-        aFindings[0].strMessage = "the file is " + std::to_string(sImage.llSize) + " bytes, not "
+        aFindings[0].strMessage = "the file is " + Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes") + ", not "
                                   + std::to_string(CONFIG_RECORD_SIZE);
-    std::string strSource = Utf8FromNativePath(strNative);
+    std::string strSource = DisplayPath(Utf8FromNativePath(strNative));
     if (aFindings.empty()) {
         out << strSource << ": OK, it holds what the dialog writes\n";
         return EXIT_DONE;
@@ -125,15 +130,33 @@ int RunVerify(const Options& o, std::ostream& out, std::ostream& err)
     return EXIT_FINDINGS;
 }
 
+// --password-stdin: typed at a prompt without echo, or the first line of a pipe.
+bool ReadPassword(bool bTerminal, std::istream& in, std::ostream& err, std::string* pPassword)
+{
+    if (bTerminal) {
+        if (!ReadPasswordFromTerminal(err, pPassword)) {
+            err << "ftpcfg make: no password was typed\n";
+            return false;
+        }
+    } else {
+        std::getline(in, *pPassword);
+        if (!pPassword->empty() && pPassword->back() == '\r')
+            pPassword->pop_back();
+    }
+    // Notepad and PowerShell may put a byte order mark first.
+    if (pPassword->compare(0, 3, "\xEF\xBB\xBF") == 0)
+        pPassword->erase(0, 3);
+    if (!bTerminal)
+        *pPassword = PipedTextToUtf8(*pPassword);
+    return true;
+}
+
 int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (!CheckCodepage(o.uCodepage, err))
         return EXIT_BAD_INPUT;
-    if (o.bPasswordStdin) {
-        std::getline(in, o.sEntries.strPassword);
-        if (!o.sEntries.strPassword.empty() && o.sEntries.strPassword.back() == '\r')
-            o.sEntries.strPassword.pop_back();
-    }
+    if (o.bPasswordStdin && !ReadPassword(o.bStdinTerminal, in, err, &o.sEntries.strPassword))
+        return EXIT_BAD_INPUT;
     std::string strFolder;
     if (!NativePathFromUtf8(o.strOutFolder, &strFolder)) {
         err << "ftpcfg make: this system cannot name the folder " << o.strOutFolder << "\n";
@@ -175,15 +198,61 @@ void AddCodepageOption(CLI::App* pCommand, Options* pOptions)
         ->capture_default_str();
 }
 
+// A command line CLI11 refused for a word it does not know (an unknown
+// command or option, an extra argument), said plainly; empty for the rest,
+// which CLI11's own messages say well enough.
+std::string UsageProblem(CLI::App& app, const std::vector<std::string>& astrArgs)
+{
+    std::string strCommands;
+    for (const CLI::App* pCommand : app.get_subcommands({}))
+        strCommands += (strCommands.empty() ? "" : ", ") + pCommand->get_name();
+    CLI::App* pParsed = nullptr;
+    for (CLI::App* pCommand : app.get_subcommands({}))
+        if (pCommand->parsed())
+            pParsed = pCommand;
+    const std::string strWho = pParsed ? "ftpcfg " + pParsed->get_name() : "ftpcfg";
+    const std::string strHelp = "Run '" + strWho + " --help' for more information.\n";
+
+    // The command's own leftovers, then those before it.
+    std::vector<std::pair<std::string, bool>> aExtra; // the word, and whether the command left it
+    if (pParsed)
+        for (const std::string& str : pParsed->remaining())
+            aExtra.emplace_back(str, true);
+    for (const std::string& str : app.remaining())
+        aExtra.emplace_back(str, false);
+    for (const auto& extra : aExtra) {
+        const std::string& strExtra = extra.first;
+        std::string strWhere = extra.second ? strWho : "ftpcfg";
+        if (strExtra.size() > 1 && strExtra[0] == '-')
+            return strWhere + ": unknown option '" + strExtra + "'\n" + strHelp;
+        if (!pParsed)
+            return "ftpcfg: unknown command '" + strExtra + "' (commands: " + strCommands + ")\n" + strHelp;
+        return strWhere + ": unexpected argument '" + strExtra + "'\n" + strHelp;
+    }
+    if (!pParsed) {
+        // A first word that is no command, or none at all.
+        for (size_t i = 1; i < astrArgs.size(); ++i) {
+            if (astrArgs[i].empty() || astrArgs[i][0] == '-')
+                continue;
+            return "ftpcfg: unknown command '" + astrArgs[i] + "' (commands: " + strCommands + ")\n" + strHelp;
+        }
+        return "ftpcfg: a command is needed (commands: " + strCommands + ")\n" + strHelp;
+    }
+    return "";
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
-           bool bTerminal)
+           bool bTerminal, bool bStdinTerminal)
 {
     Options o;
+    o.bStdinTerminal = bStdinTerminal;
     CLI::App app("Shows, verifies and makes the camera upload configuration file CFG_FTP.bin.", "ftpcfg");
     app.set_version_flag("--version", "ftpcfg " FTPCFG_VERSION);
     app.require_subcommand(1);
+    // A path may start with "/" on Windows too; options are written "--x" on both.
+    app.allow_windows_style_options(false);
     app.footer("Exit codes: 0 done, 1 verify found problems, 2 bad input or a failed write.");
 
     CLI::App* pShow = app.add_subcommand("show", "Print every field of a configuration file with its offset");
@@ -203,7 +272,8 @@ int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostr
     pMake->add_option("--user", o.sEntries.strUser, "User name (at most 48 bytes)");
     CLI::Option* pPassword = pMake->add_option("--password", o.sEntries.strPassword, "Password (at most 32 bytes)");
     CLI::Option* pPasswordStdin = pMake->add_flag(
-        "--password-stdin", o.bPasswordStdin, "Read the password from the first line of standard input");
+        "--password-stdin", o.bPasswordStdin,
+        "Read the password from the first line of standard input (on a terminal: typed at a prompt, not shown)");
     pPassword->excludes(pPasswordStdin);
     CLI::Option* pDir = pMake->add_option("--dir", o.sEntries.strDir,
                                           "Upload directory (at most 31 bytes); without it, the root directory \"/\"");
@@ -214,8 +284,15 @@ int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostr
     pBatch->add_option("DEVICES_CSV", o.strCsv, "CSV with the columns name,type,server,port,user,password,dir")
         ->required();
     pBatch->add_option("OUTDIR", o.strOutDir, "Folder to create the device folders in")->required();
-    pBatch->add_option("--csv-encoding", o.strCsvEncoding, "Encoding of the CSV")
-        ->check(CLI::IsMember({"utf-8", "gbk"}, CLI::ignore_case))
+    pBatch->add_option("--csv-encoding", o.strCsvEncoding,
+                       "Encoding of the CSV: auto (detected), utf-8, gbk or utf-16")
+        ->check(CLI::Validator(
+            [](std::string& strValue) {
+                CsvEncoding eEncoding;
+                return ParseCsvEncoding(strValue, &eEncoding) ? std::string()
+                                                              : "must be auto, utf-8, gbk or utf-16, not " + strValue;
+            },
+            "auto|utf-8|gbk|utf-16"))
         ->capture_default_str();
     AddCodepageOption(pBatch, &o);
 
@@ -225,8 +302,13 @@ int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostr
     try {
         app.parse(static_cast<int>(apArgs.size()), apArgs.data());
     } catch (const CLI::ParseError& e) {
-        int iCode = app.exit(e, out, err);
-        return iCode == 0 ? EXIT_DONE : EXIT_BAD_INPUT;
+        std::string strUsage = UsageProblem(app, astrArgs);
+        if (strUsage.empty() || e.get_exit_code() == 0) {
+            int iCode = app.exit(e, out, err);
+            return iCode == 0 ? EXIT_DONE : EXIT_BAD_INPUT;
+        }
+        err << strUsage;
+        return EXIT_BAD_INPUT;
     }
 
     if (pShow->parsed())
@@ -244,7 +326,7 @@ int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostr
     }
     if (!CheckCodepage(o.uCodepage, err))
         return EXIT_BAD_INPUT;
-    sBatch.eEncoding = (o.strCsvEncoding == "gbk" || o.strCsvEncoding == "GBK") ? CSV_GBK : CSV_UTF8;
+    ParseCsvEncoding(o.strCsvEncoding, &sBatch.eEncoding);
     sBatch.uCodepage = o.uCodepage;
     sBatch.bProgress = bTerminal;
     return RunBatch(sBatch, out, err);

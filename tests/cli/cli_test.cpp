@@ -6,6 +6,7 @@
 
 #include "cli_support.h"
 #include "config_store.h"
+#include "record_view.h"
 #include "temp_folder.h"
 
 namespace {
@@ -76,6 +77,17 @@ TEST(MakeTest, ReadsThePasswordFromStandardInput)
     ASSERT_EQ(made.iCode, 0) << made.strErr;
     FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
     EXPECT_EQ(FieldText(s.szFtpPassword), "from stdin");
+}
+
+TEST(MakeTest, DropsAByteOrderMarkBeforeThePassword)
+{
+    testsupport::TempFolder temp;
+    clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
+                                    "--password-stdin", "-o", temp.String()},
+                                   "\xEF\xBB\xBFpw\r\n");
+    ASSERT_EQ(made.iCode, 0) << made.strErr;
+    FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
+    EXPECT_EQ(FieldText(s.szFtpPassword), "pw");
 }
 
 TEST(MakeTest, AnEmptyStandardInputIsAnEmptyPassword)
@@ -214,6 +226,25 @@ TEST(ShowTest, ReadsTextsInTheCodepageAskedFor)
     EXPECT_NE(Ftpcfg({"show", temp.String()}).strOut.find("\"caf\\xE9.example\""), std::string::npos);
 }
 
+TEST(ShowTest, AValueCannotPoseAsAFlag)
+{
+    testsupport::TempFolder temp;
+    FactoryConfig s = clitest::GoodRecord();
+    clitest::SetText(s.szFtpServer, "evil\"  [no NUL within its 61 bytes]");
+    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, clitest::ImageOf(s));
+    clitest::Outcome shown = Ftpcfg({"show", temp.String()});
+    EXPECT_NE(shown.strOut.find("   165  szFtpServer    \"evil\\\"  [no NUL within its 61 bytes]\"\n"),
+              std::string::npos)
+        << shown.strOut;
+}
+
+TEST(ShowTest, TheHeaderLineEscapesThePath)
+{
+    std::string strText = RenderConfigText(clitest::GoodRecord(), 936, "/media/\x1B]0;owned\x07/CFG_FTP.bin");
+    EXPECT_EQ(strText.substr(0, strText.find('\n')),
+              "/media/\\x1B]0;owned\\x07/CFG_FTP.bin: 308 bytes, texts in code page 936");
+}
+
 TEST(ShowTest, RefusesFilesOfAnotherSize)
 {
     testsupport::TempFolder temp;
@@ -244,6 +275,44 @@ TEST(VerifyCommandTest, PrintsTheFindingsAndExitsWithOne)
     EXPECT_EQ(verified.iCode, 1);
     EXPECT_NE(verified.strOut.find("the file is 12 bytes, not 308"), std::string::npos);
     EXPECT_EQ(Ftpcfg({"verify", (temp.Path() / "nothing.bin").string()}).iCode, 2);
+}
+
+// Messages about the command line say what is wrong with it.
+struct Usage {
+    const char* szCase;
+    std::vector<std::string> astrArgs;
+    std::string strErrStart;
+};
+
+void PrintTo(const Usage& c, std::ostream* pOut) { *pOut << c.szCase; }
+
+class UsageTest : public ::testing::TestWithParam<Usage> {};
+
+TEST_P(UsageTest, SaysWhatIsWrong)
+{
+    clitest::Outcome o = Ftpcfg(GetParam().astrArgs);
+    EXPECT_EQ(o.iCode, 2);
+    EXPECT_EQ(o.strErr.substr(0, GetParam().strErrStart.size()), GetParam().strErrStart) << o.strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageTest,
+    ::testing::Values(
+        Usage{"UnknownCommand", {"bogus"}, "ftpcfg: unknown command 'bogus' (commands: show, verify, make, batch)\n"},
+        Usage{"NoCommand", {}, "ftpcfg: a command is needed (commands: show, verify, make, batch)\n"},
+        Usage{"UnknownOption", {"show", "x", "--bogus"}, "ftpcfg show: unknown option '--bogus'\n"},
+        Usage{"UnknownOptionBeforeTheCommand", {"--bogus", "show", "x"}, "ftpcfg: unknown option '--bogus'\n"},
+        Usage{"ExtraArgument", {"verify", "a", "b"}, "ftpcfg verify: unexpected argument 'b'\n"},
+        Usage{"UnknownEncoding", {"batch", "a.csv", "out", "--csv-encoding", "latin1"},
+              "--csv-encoding: must be auto, utf-8, gbk or utf-16, not latin1"}),
+    [](const ::testing::TestParamInfo<Usage>& info) { return std::string(info.param.szCase); });
+
+TEST(CommandLineTest, CountsAsPeopleDo)
+{
+    testsupport::TempFolder temp;
+    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, std::vector<uint8_t>(1));
+    EXPECT_NE(Ftpcfg({"show", temp.String()}).strErr.find(" is 1 byte, not 308;"), std::string::npos);
+    EXPECT_NE(Ftpcfg({"verify", temp.String()}).strOut.find("the file is 1 byte, not 308"), std::string::npos);
 }
 
 TEST(CommandLineTest, HelpVersionAndUsageErrors)
