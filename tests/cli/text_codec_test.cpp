@@ -42,6 +42,11 @@ TEST(TextCodecTest, RefusesBytesTheCodepageDoesNotDecode)
     EXPECT_FALSE(ToUtf8("\xC3(", 65001, &strOut));    // broken UTF-8
     EXPECT_FALSE(ToUtf8("\xF4\x90\x80\x80", 65001, &strOut)); // beyond U+10FFFF
     EXPECT_FALSE(ToUtf8("\xED\xA0\x80", 65001, &strOut));     // a surrogate
+    // Code page 1252 leaves these undefined (Windows would give C1 controls).
+    for (const char* szByte : {"\x81", "\x8D", "\x8F", "\x90", "\x9D"}) {
+        EXPECT_FALSE(ToUtf8(szByte, 1252, &strOut)) << szByte;
+        EXPECT_FALSE(FromUtf8(std::string("\xC2") + szByte, 1252, &strOut)) << szByte;
+    }
 }
 
 TEST(TextCodecTest, RefusesCharactersTheCodepageCannotHold)
