@@ -180,7 +180,7 @@ bool ChooseCsvEncoding(std::istream& in, CsvEncoding eAsked, CsvTextEncoding* pT
             return true;
         }
         pProblem->strMessage = "the file is not UTF-16 text (it has no UTF-16 byte order mark); it looks like "
-                               + std::string(szLikely[4] == '8' ? "UTF-8" : "GBK") + Advice(szLikely);
+                               + std::string(scan.Valid() ? "UTF-8" : "GBK") + Advice(szLikely);
         return false;
     case CSV_UTF8:
         if (eMark != MARK_UTF8 && !scan.Valid()) {

@@ -70,24 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MakeTest, ReadsThePasswordFromStandardInput)
 {
-    testsupport::TempFolder temp;
-    clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
-                                 "--password-stdin", "-o", temp.String()},
-                                "from stdin\r\nsecond line\n");
-    ASSERT_EQ(made.iCode, 0) << made.strErr;
-    FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
-    EXPECT_EQ(FieldText(s.szFtpPassword), "from stdin");
-}
-
-TEST(MakeTest, DropsAByteOrderMarkBeforeThePassword)
-{
-    testsupport::TempFolder temp;
-    clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
-                                    "--password-stdin", "-o", temp.String()},
-                                   "\xEF\xBB\xBFpw\r\n");
-    ASSERT_EQ(made.iCode, 0) << made.strErr;
-    FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
-    EXPECT_EQ(FieldText(s.szFtpPassword), "pw");
+    // What arrives on standard input, and the password taken from it.
+    for (auto [strStdin, strPassword] :
+         {std::make_pair("from stdin\r\nsecond line\n", "from stdin"),
+          std::make_pair("\xEF\xBB\xBFpw\r\n", "pw"), // a byte order mark, as Notepad or PowerShell write
+          std::make_pair("no line end", "no line end")}) {
+        testsupport::TempFolder temp;
+        clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
+                                        "--password-stdin", "-o", temp.String()},
+                                       strStdin);
+        ASSERT_EQ(made.iCode, 0) << made.strErr;
+        FactoryConfig s = clitest::RecordOf(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
+        EXPECT_EQ(FieldText(s.szFtpPassword), strPassword);
+    }
 }
 
 TEST(MakeTest, AnEmptyStandardInputIsAnEmptyPassword)

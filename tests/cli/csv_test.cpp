@@ -317,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Detection{"ForcedGbkOnAscii", "a,b\n", CSV_GBK, true, CSV_TEXT_GBK, 0},
                       Detection{"ForcedGbkOnUtf8", kUtf8Text, CSV_GBK, false, CSV_TEXT_GBK, 2},
                       Detection{"ForcedUtf8OnGbk", "x\r\n\r\n" + kGbkText, CSV_UTF8, false, CSV_TEXT_UTF8, 4},
-                      Detection{"ForcedUtf16OnUtf8", kUtf8Text, CSV_UTF16, false, CSV_TEXT_UTF8, 0}),
+                      Detection{"ForcedUtf16OnUtf8", kUtf8Text, CSV_UTF16, false, CSV_TEXT_UTF8, 0},
+                      Detection{"ForcedUtf16OnGbk", kGbkText, CSV_UTF16, false, CSV_TEXT_UTF8, 0}),
     [](const ::testing::TestParamInfo<Detection>& info) { return std::string(info.param.szCase); });
 
 TEST(EncodingTest, TakesTheNamesInAnyCase)
