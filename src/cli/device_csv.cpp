@@ -151,7 +151,6 @@ bool DeviceCsvReader::ReadHeader(CsvProblem* pProblem)
         else
             bTooLong = true;
     }
-    m_splitter = CsvSplitter(',', uLine + 1);
     pProblem->uLine = uLine;
     if (bTooLong) {
         pProblem->strMessage = "the header line is longer than " + Counted(CSV_MAX_RECORD, "byte", "bytes");
