@@ -1,5 +1,6 @@
-// Fuzzes "ftpcfg batch" with a devices list of any bytes: the CSV reading and
-// the row checks in both encodings, and, for a small list that passes them,
+// Fuzzes "ftpcfg batch" with a devices list of any bytes: the encoding
+// detection, the CSV reading and the row checks with every --csv-encoding,
+// and, for a small list that passes them,
 // the writing too: every folder it makes lies in the output folder and holds
 // a file that "ftpcfg verify" finds nothing wrong with.
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "batch.h"
+#include "csv_encoding.h"
 #include "device_csv.h"
 #include "text_codec.h"
 #include "temp_folder.h"
@@ -35,10 +37,10 @@ void Require(bool bHolds, const char* szWhat)
 }
 
 // Reads the rows the way the batch does and counts those that read.
-long long CountReadableRows(const std::string& strCsv, CsvEncoding eEncoding, bool* pHeaderGood)
+long long CountReadableRows(const std::string& strCsv, CsvTextEncoding eText, bool* pHeaderGood)
 {
     std::istringstream in(strCsv);
-    DeviceCsvReader reader(in, eEncoding);
+    DeviceCsvReader reader(in, eText);
     CsvProblem sProblem;
     *pHeaderGood = reader.ReadHeader(&sProblem);
     if (!*pHeaderGood)
@@ -47,12 +49,16 @@ long long CountReadableRows(const std::string& strCsv, CsvEncoding eEncoding, bo
     uint64_t uLastLine = 1;
     DeviceRow sRow;
     for (CsvRead eRead; (eRead = reader.ReadRow(&sRow, &sProblem)) != CSV_END;) {
-        uint64_t uLine = eRead == CSV_ROW ? sRow.uLine : sProblem.uLine;
+        uint64_t uLine = eRead == CSV_ROW ? sRow.uLine : sProblem.uRecordLine;
         Require(uLine > uLastLine, "line numbers go up");
         uLastLine = uLine;
-        if (eRead != CSV_ROW)
+        if (eRead != CSV_ROW) {
+            Require(sProblem.uLine >= sProblem.uRecordLine, "a problem lies in its record");
             continue;
+        }
         ++llRows;
+        for (uint64_t uFieldLine : sRow.auFieldLine)
+            Require(uFieldLine >= sRow.uLine, "a field lies in its record");
         for (const std::string* pField : {&sRow.strName, &sRow.strType, &sRow.strServer, &sRow.strPort,
                                           &sRow.strUser, &sRow.strPassword, &sRow.strDir})
             Require(IsValidUtf8(*pField), "fields are UTF-8");
@@ -117,14 +123,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     const std::string strCsv(reinterpret_cast<const char*>(pData), uSize);
-    for (CsvEncoding eEncoding : {CSV_UTF8, CSV_GBK}) {
+    for (CsvEncoding eEncoding : {CSV_AUTO, CSV_UTF8, CSV_GBK, CSV_UTF16}) {
+        std::istringstream inDetect(strCsv);
+        CsvTextEncoding eText = CSV_TEXT_UTF8;
+        CsvEncodingProblem sEncodingProblem;
+        bool bEncodingGood = ChooseCsvEncoding(inDetect, eEncoding, &eText, &sEncodingProblem);
+        Require(bEncodingGood || eEncoding != CSV_AUTO, "detection always chooses");
         bool bHeaderGood = false;
-        long long llReadable = CountReadableRows(strCsv, eEncoding, &bHeaderGood);
+        long long llReadable = bEncodingGood ? CountReadableRows(strCsv, eText, &bHeaderGood) : 0;
 
         std::istringstream in(strCsv);
         std::ostringstream err;
-        long long llGood = CheckDevices(in, eEncoding, 936, "devices.csv", err);
+        CsvTextEncoding eChecked = CSV_TEXT_UTF8;
+        long long llGood = CheckDevices(in, eEncoding, 936, "devices.csv", err, &eChecked);
         Require(llGood >= -1, "result is a count or -1");
+        Require(bEncodingGood || llGood == -1, "a refused encoding fails the list");
+        Require(!bEncodingGood || eChecked == eText, "the check reads the encoding chosen");
         Require(bHeaderGood || llGood == -1, "a bad header fails the list");
         Require(llGood == -1 || llGood == llReadable, "a good list counts every row");
         Require((llGood == -1) == !err.str().empty(), "problems reported exactly when the list fails");

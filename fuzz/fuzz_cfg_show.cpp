@@ -61,28 +61,72 @@ size_t Utf8Length(unsigned char c)
     return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
 }
 
-// Reads a display back into the bytes it shows: "\\" is a backslash,
-// "\xNN" the byte NN, and every other character goes back to the code page.
-// Nothing may be lost on the way, so this must give the original bytes.
-bool UndoDisplay(const std::string& strShown, unsigned uCodepage, std::string* pBytes)
+// The code page's bytes of one code point, or false.
+bool CodePointBytes(unsigned uCode, unsigned uCodepage, std::string* pBytes)
+{
+    std::string strUtf8;
+    if (uCode < 0x80)
+        strUtf8 = std::string(1, static_cast<char>(uCode));
+    else if (uCode < 0x800)
+        strUtf8 = {static_cast<char>(0xC0 | (uCode >> 6)), static_cast<char>(0x80 | (uCode & 0x3F))};
+    else if (uCode < 0x10000)
+        strUtf8 = {static_cast<char>(0xE0 | (uCode >> 12)), static_cast<char>(0x80 | ((uCode >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (uCode & 0x3F))};
+    else
+        return false;
+    return FromUtf8(strUtf8, uCodepage, pBytes);
+}
+
+// Reads a display back into the bytes it shows: "\\" is a backslash, "\""
+// a quote, "\u{N}" the code point N, "\xNN" the byte NN or the code point
+// U+00NN (a control; where both could be meant, the original decides), and
+// every other character goes back to the code page. Nothing may be lost on
+// the way, so this must give the original bytes.
+bool UndoDisplay(const std::string& strShown, unsigned uCodepage, const std::string& strOriginal,
+                 std::string* pBytes)
 {
     pBytes->clear();
     size_t i = 0;
     while (i < strShown.size()) {
         if (strShown[i] == '\\') {
-            if (i + 1 < strShown.size() && strShown[i + 1] == '\\') {
-                pBytes->push_back('\\');
+            if (i + 1 < strShown.size() && (strShown[i + 1] == '\\' || strShown[i + 1] == '"')) {
+                pBytes->push_back(strShown[i + 1]);
                 i += 2;
                 continue;
             }
             if (i + 3 < strShown.size() && strShown[i + 1] == 'x' && HexValue(strShown[i + 2]) >= 0
                 && HexValue(strShown[i + 3]) >= 0) {
-                pBytes->push_back(static_cast<char>(HexValue(strShown[i + 2]) * 16 + HexValue(strShown[i + 3])));
+                unsigned uValue = static_cast<unsigned>(HexValue(strShown[i + 2]) * 16 + HexValue(strShown[i + 3]));
+                std::string strByte(1, static_cast<char>(uValue)), strCode;
+                bool bCode = CodePointBytes(uValue, uCodepage, &strCode);
+                if (bCode && strOriginal.compare(pBytes->size(), strCode.size(), strCode) == 0)
+                    *pBytes += strCode;
+                else
+                    *pBytes += strByte;
                 i += 4;
+                continue;
+            }
+            if (i + 2 < strShown.size() && strShown[i + 1] == 'u' && strShown[i + 2] == '{') {
+                size_t uClose = strShown.find('}', i);
+                if (uClose == std::string::npos)
+                    return false;
+                unsigned uCode = 0;
+                for (size_t k = i + 3; k < uClose; ++k) {
+                    if (HexValue(strShown[k]) < 0)
+                        return false;
+                    uCode = uCode * 16 + static_cast<unsigned>(HexValue(strShown[k]));
+                }
+                std::string strCode;
+                if (!CodePointBytes(uCode, uCodepage, &strCode))
+                    return false;
+                *pBytes += strCode;
+                i = uClose + 1;
                 continue;
             }
             return false;
         }
+        if (strShown[i] == '"')
+            return false; // a quote is always escaped
         if (static_cast<unsigned char>(strShown[i]) < 0x80) {
             pBytes->push_back(strShown[i]); // ASCII is itself in every code page here
             ++i;
@@ -100,14 +144,25 @@ bool UndoDisplay(const std::string& strShown, unsigned uCodepage, std::string* p
     return true;
 }
 
+// C1 controls and the bidirectional controls never reach the display.
+bool HasForgingCharacters(const std::string& strUtf8)
+{
+    for (const char* szForger : {"\xC2\x80", "\xC2\x85", "\xC2\x9B", "\xC2\x9F", "\xE2\x80\x8E", "\xE2\x80\x8F",
+                                 "\xE2\x80\xAA", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA9"})
+        if (strUtf8.find(szForger) != std::string::npos)
+            return true;
+    return false;
+}
+
 void CheckConversions(const std::string& strBytes)
 {
     for (unsigned uCodepage : kCodepages) {
         std::string strShown = DisplayText(strBytes, uCodepage);
         RequireUtf8(strShown, uCodepage, "display is UTF-8");
         Require(!HasControlBytes(strShown), "display has no control bytes");
+        Require(!HasForgingCharacters(strShown), "display has no C1 or bidirectional controls");
         std::string strBack;
-        Require(UndoDisplay(strShown, uCodepage, &strBack), "display reads back");
+        Require(UndoDisplay(strShown, uCodepage, strBytes, &strBack), "display reads back");
         Require(strBack == strBytes, "display keeps every byte");
 
         std::string strUtf8;

@@ -133,6 +133,15 @@ CSV = {
                            "cam02,ftp,h,21,u,p,/,x,y,z\n",
     "utf8-names": "name,type,server,port,user,password,dir\n"
                   "摄像头01,ftp,服务器,21,用户,密码,/目录\n",
+    "semicolons-header-case": "Name ; TYPE;server;port;user;password;dir\r\n"
+                              "cam01;ftp;h;21;u;\"p;w\";/\r\n",
+    "tabs": "name\ttype\tserver\tport\tuser\tpassword\tdir\ncam01\tftp\th\t21\tu\tp\t\n",
+    "blank-rows": "name,type,server,port,user,password,dir,notes\n,,,,,,,\ncam01,ftp,h,21,u,p,,\n\"\",,,,,,,\n",
+    "multi-line-notes": "name,type,server,port,user,password,dir,notes\r\n"
+                        "cam01,ftp,h,21,u,p,/,\"one\ntwo\"\r\n"
+                        "cam02,ftp,h,21,u,p,/,\"one\r\ntwo\rthree \"\"q\"\"\"\r\n"
+                        "cam03,ftp,h,21,u,\"p\nw\",/,x",
+    "text-after-quote": "name,type,server,port,user,password,dir\ncam01,ftp,\"h\"x,21,u,p,\n",
 }
 
 
@@ -144,6 +153,10 @@ def csv_seeds(folder):
     write(folder, "invalid-bytes.csv", b"name,type,server,port,user,password,dir\n"
                                        b"cam\xff01,ftp,h\x80,21,u\xc0\x80,p\xed\xa0\x80,\n")
     write(folder, "nul-byte.csv", b"name,type,server,port,user,password,dir\ncam\x0001,ftp,h,21,u,p,\n")
+    write(folder, "utf16le-tabs.csv", ("\ufeffname\ttype\tserver\tport\tuser\tpassword\tdir\r\n"
+                                       "摄像头01\tftp\th\t21\t用户\t\"密\r\n码\"\t\r\n").encode("utf-16-le"))
+    write(folder, "utf16be.csv", ("\ufeffname,type,server,port,user,password,dir\n"
+                                  "cam01,ftp,h,21,u,p,\n").encode("utf-16-be") + b"\xd8\x00")
     write(folder, "cr-only.csv", b"name,type,server,port,user,password,dir\rcam01,ftp,h,21,u,p,\r")
 
 

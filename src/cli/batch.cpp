@@ -1,10 +1,13 @@
-// "ftpcfg batch": a first streaming pass checks every row, a second writes
-// the folders. Memory is one row plus 8 bytes per row for the duplicate-name
-// check (a hash of each name; a third pass over the few rows whose hashes
-// meet tells real duplicates from collisions).
+// "ftpcfg batch": streaming passes check every row (the encoding, the
+// hashes of the names, then every problem in line order), a last one writes
+// the folders. Memory is one record plus 8 bytes per row for the
+// duplicate-name check (a hash of each name; only names whose hashes meet are
+// kept, to tell real duplicates from collisions).
 #include "batch.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +18,10 @@
 #include "entries.h"
 #include "folder_name.h"
 #include "platform/system.h"
+#include "problem_report.h"
 #include "store_text.h"
+#include "text_codec.h"
+#include "wording.h"
 
 namespace {
 
@@ -32,10 +38,11 @@ uint64_t NameHash(const std::string& strFolded)
 void Report(std::ostream& err, const std::string& strSource, uint64_t uLine, const std::string& strColumn,
             const std::string& strMessage)
 {
-    err << strSource << ":" << uLine << ": ";
-    if (!strColumn.empty())
-        err << "column '" << strColumn << "': ";
-    err << strMessage << "\n";
+    CsvProblem sProblem;
+    sProblem.uLine = uLine;
+    sProblem.strColumn = strColumn;
+    sProblem.strMessage = strMessage;
+    err << ProblemLine(strSource, sProblem) << "\n";
 }
 
 } // namespace
@@ -55,8 +62,22 @@ ConfigEntries EntriesOf(const DeviceRow& sRow)
 
 namespace {
 
+// A problem of a row's column, on the line that column starts on.
+CsvProblem RowProblem(const DeviceRow& sRow, const std::string& strColumn, const std::string& strMessage)
+{
+    CsvProblem sProblem;
+    sProblem.uLine = sRow.uLine;
+    sProblem.uRecordLine = sRow.uLine;
+    for (int i = 0; i < DEVICE_COLUMNS; ++i)
+        if (strColumn == DeviceColumnName(i) && sRow.auFieldLine[i])
+            sProblem.uLine = sRow.auFieldLine[i];
+    sProblem.strColumn = strColumn;
+    sProblem.strMessage = strMessage;
+    return sProblem;
+}
+
 // The checks of one row that need nothing but the row. Reports each problem.
-bool CheckRow(const DeviceRow& sRow, unsigned uCodepage, const std::string& strSource, std::ostream& err)
+bool CheckRow(const DeviceRow& sRow, unsigned uCodepage, ProblemReport* pReport)
 {
     bool bGood = true;
     std::string strProblem = FolderNameProblem(sRow.strName);
@@ -64,14 +85,22 @@ bool CheckRow(const DeviceRow& sRow, unsigned uCodepage, const std::string& strS
     if (strProblem.empty() && !NativePathFromUtf8(sRow.strName, &strNative))
         strProblem = "the name cannot be a folder name on this system";
     if (!strProblem.empty()) {
-        Report(err, strSource, sRow.uLine, "name", strProblem);
+        pReport->Add(RowProblem(sRow, "name", strProblem));
         bGood = false;
+    }
+    // The camera and the dialog take one-line texts; other columns may hold notes.
+    for (int i = 0; i < DEVICE_COLUMNS; ++i) {
+        if (sRow.abLineBreak[i]) {
+            pReport->Add(RowProblem(sRow, DeviceColumnName(i),
+                                    "the value holds a line break; the camera takes one line of text here"));
+            bGood = false;
+        }
     }
     FactoryConfig sConfig = MakeFreshConfig();
     std::vector<EntryProblem> aProblems;
     if (!ApplyEntries(EntriesOf(sRow), uCodepage, &sConfig, &aProblems)) {
         for (const EntryProblem& p : aProblems)
-            Report(err, strSource, sRow.uLine, p.strColumn, p.strMessage);
+            pReport->Add(RowProblem(sRow, p.strColumn, p.strMessage));
         bGood = false;
     }
     return bGood;
@@ -84,37 +113,26 @@ bool Rewind(std::istream& in)
     return static_cast<bool>(in);
 }
 
-// Reports the later rows of each repeated name; returns how many.
-long long ReportDuplicates(std::istream& in, CsvEncoding eEncoding, const std::vector<uint64_t>& auSharedHashes,
-                           const std::string& strSource, std::ostream& err)
+// The hashes that more than one row's folder name has: a first pass over
+// the rows. Only the rows with these hashes are looked at again.
+std::vector<uint64_t> SharedNameHashes(std::istream& in, CsvTextEncoding eText)
 {
-    if (!Rewind(in)) {
-        err << strSource << ": cannot read the file a second time\n";
-        return 1;
+    std::vector<uint64_t> auHashes;
+    {
+        DeviceCsvReader reader(in, eText);
+        CsvProblem sProblem;
+        DeviceRow sRow;
+        if (reader.ReadHeader(&sProblem))
+            for (CsvRead eRead; (eRead = reader.ReadRow(&sRow, &sProblem)) != CSV_END;)
+                if (eRead == CSV_ROW && FolderNameProblem(sRow.strName).empty())
+                    auHashes.push_back(NameHash(FoldedName(sRow.strName)));
     }
-    DeviceCsvReader reader(in, eEncoding);
-    CsvProblem sProblem;
-    if (!reader.ReadHeader(&sProblem))
-        return 1;
-    std::map<std::string, uint64_t> mapFirstLine; // only names whose hash is shared
-    long long llDuplicates = 0;
-    DeviceRow sRow;
-    for (CsvRead eRead; (eRead = reader.ReadRow(&sRow, &sProblem)) != CSV_END;) {
-        if (eRead != CSV_ROW || !FolderNameProblem(sRow.strName).empty())
-            continue;
-        std::string strFolded = FoldedName(sRow.strName);
-        if (!std::binary_search(auSharedHashes.begin(), auSharedHashes.end(), NameHash(strFolded)))
-            continue;
-        auto it = mapFirstLine.find(strFolded);
-        if (it == mapFirstLine.end()) {
-            mapFirstLine.emplace(strFolded, sRow.uLine);
-        } else {
-            Report(err, strSource, sRow.uLine, "name",
-                   "the folder name '" + sRow.strName + "' is used already on line " + std::to_string(it->second));
-            ++llDuplicates;
-        }
-    }
-    return llDuplicates;
+    std::sort(auHashes.begin(), auHashes.end());
+    std::vector<uint64_t> auShared;
+    for (size_t i = 1; i < auHashes.size(); ++i)
+        if (auHashes[i] == auHashes[i - 1] && (auShared.empty() || auShared.back() != auHashes[i]))
+            auShared.push_back(auHashes[i]);
+    return auShared;
 }
 
 void DrawProgress(std::ostream& err, long long llDone, long long llTotal)
@@ -129,40 +147,59 @@ void DrawProgress(std::ostream& err, long long llDone, long long llTotal)
 } // namespace
 
 long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage,
-                       const std::string& strSourceName, std::ostream& err)
+                       const std::string& strSourceName, std::ostream& err, CsvTextEncoding* pText)
 {
-    DeviceCsvReader reader(in, eEncoding);
-    CsvProblem sProblem;
-    if (!reader.ReadHeader(&sProblem)) {
-        Report(err, strSourceName, sProblem.uLine, sProblem.strColumn, sProblem.strMessage);
+    CsvTextEncoding eText = CSV_TEXT_UTF8;
+    CsvEncodingProblem sEncodingProblem;
+    if (!ChooseCsvEncoding(in, eEncoding, &eText, &sEncodingProblem)) {
+        err << strSourceName;
+        if (sEncodingProblem.uLine)
+            err << ":" << sEncodingProblem.uLine;
+        err << ": " << sEncodingProblem.strMessage << "\n";
         return -1;
     }
-    bool bAllGood = true;
+    if (pText)
+        *pText = eText;
+
+    std::vector<uint64_t> auShared = SharedNameHashes(in, eText);
+    if (!Rewind(in)) {
+        err << strSourceName << ": cannot read the file a second time\n";
+        return -1;
+    }
+
+    // Every problem in the order of the lines, duplicates included.
+    ProblemReport report(err, strSourceName);
+    DeviceCsvReader reader(in, eText);
+    CsvProblem sProblem;
+    if (!reader.ReadHeader(&sProblem)) {
+        report.Add(sProblem);
+        report.Finish();
+        return -1;
+    }
     long long llRows = 0;
-    std::vector<uint64_t> auHashes;
+    std::map<std::string, uint64_t> mapFirstLine; // only names whose hash is shared
     DeviceRow sRow;
     for (CsvRead eRead; (eRead = reader.ReadRow(&sRow, &sProblem)) != CSV_END;) {
         if (eRead == CSV_BAD_ROW) {
-            Report(err, strSourceName, sProblem.uLine, sProblem.strColumn, sProblem.strMessage);
-            bAllGood = false;
+            report.Add(sProblem);
             continue;
         }
         ++llRows;
-        if (!CheckRow(sRow, uCodepage, strSourceName, err))
-            bAllGood = false;
+        CheckRow(sRow, uCodepage, &report);
+        if (auShared.empty() || !FolderNameProblem(sRow.strName).empty())
+            continue;
+        std::string strFolded = FoldedName(sRow.strName);
+        if (!std::binary_search(auShared.begin(), auShared.end(), NameHash(strFolded)))
+            continue;
+        auto it = mapFirstLine.find(strFolded);
+        if (it == mapFirstLine.end())
+            mapFirstLine.emplace(strFolded, sRow.uLine);
         else
-            auHashes.push_back(NameHash(FoldedName(sRow.strName)));
+            report.Add(RowProblem(sRow, "name", "the folder name '" + DisplayText(sRow.strName, CODEPAGE_UTF8)
+                                                    + "' is used already on line " + std::to_string(it->second)));
     }
-
-    std::sort(auHashes.begin(), auHashes.end());
-    std::vector<uint64_t> auShared;
-    for (size_t i = 1; i < auHashes.size(); ++i)
-        if (auHashes[i] == auHashes[i - 1] && (auShared.empty() || auShared.back() != auHashes[i]))
-            auShared.push_back(auHashes[i]);
-    std::vector<uint64_t>().swap(auHashes);
-    if (!auShared.empty() && ReportDuplicates(in, eEncoding, auShared, strSourceName, err) > 0)
-        bAllGood = false;
-    return bAllGood ? llRows : -1;
+    report.Finish();
+    return report.Count() == 0 ? llRows : -1;
 }
 
 namespace {
@@ -170,7 +207,8 @@ namespace {
 int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& strSource, std::ostream& out,
                  std::ostream& err)
 {
-    long long llRows = CheckDevices(in, o.eEncoding, o.uCodepage, strSource, err);
+    CsvTextEncoding eText = CSV_TEXT_UTF8;
+    long long llRows = CheckDevices(in, o.eEncoding, o.uCodepage, strSource, err, &eText);
     if (llRows < 0) {
         err << "ftpcfg batch: nothing written; correct the rows above and run again.\n";
         return 2;
@@ -191,7 +229,7 @@ int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& str
         return 2;
     }
 
-    DeviceCsvReader reader(in, o.eEncoding);
+    DeviceCsvReader reader(in, eText);
     CsvProblem sProblem;
     DeviceRow sRow;
     long long llWritten = 0;
@@ -270,19 +308,23 @@ int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& str
     std::string strOutDir = Utf8FromNativePath(o.strOutDir);
     if (!strFailure.empty()) {
         Report(err, strSource, uFailedLine, "", strFailure);
-        err << "ftpcfg batch: stopped; " << llWritten << " of " << llRows << " folders written";
-        if (llWritten)
+        err << "ftpcfg batch: stopped; " << Thousands(llWritten) << " of "
+            << Counted(llRows, "folder", "folders") << " written";
+        if (llWritten == 1)
+            err << " (the row on line " << uFirstLine << ")";
+        else if (llWritten)
             err << " (the rows on lines " << uFirstLine << " to " << uLastLine << ")";
         err << " in " << strOutDir << "; the row on line " << uFailedLine << " and those after it were not.\n";
         return 2;
     }
     StoreStatus eFlushed = FlushFileSystemOf(o.strOutDir.c_str());
     if (eFlushed != STORE_OK) {
-        err << "ftpcfg batch: " << StoreFailureText("flush", strOutDir, eFlushed) << "; the " << llWritten
-            << " folders written may not all be on the medium.\n";
+        err << "ftpcfg batch: " << StoreFailureText("flush", strOutDir, eFlushed) << "; the "
+            << Counted(llWritten, "folder", "folders") << " written may not all be on the medium.\n";
         return 2;
     }
-    out << "Wrote " << llWritten << " configuration folders in " << strOutDir << "\n";
+    out << "Wrote " << Counted(llWritten, "configuration folder", "configuration folders") << " in " << strOutDir
+        << "\n";
     return 0;
 }
 
@@ -298,9 +340,11 @@ int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
         err << "ftpcfg batch: " << strProblem << "\n";
         return 2;
     }
+    errno = 0;
     std::ifstream in(std::filesystem::u8path(o.strCsvPath), std::ios::binary);
     if (!in) {
-        err << "ftpcfg batch: cannot open " << strSource << "\n";
+        err << "ftpcfg batch: cannot open " << strSource << (errno ? ": " + std::string(std::strerror(errno)) : "")
+            << "\n";
         return 2;
     }
     try {

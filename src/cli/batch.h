@@ -10,7 +10,7 @@
 struct BatchOptions {
     std::string strCsvPath;   // native path
     std::string strOutDir;    // native path; created if missing
-    CsvEncoding eEncoding = CSV_UTF8;
+    CsvEncoding eEncoding = CSV_AUTO; // detected unless forced
     unsigned uCodepage = 936; // of the record texts
     bool bProgress = false;   // draw a progress bar on err while writing
 };
@@ -21,11 +21,12 @@ struct BatchOptions {
 // written is reported).
 int RunBatch(const BatchOptions& sOptions, std::ostream& out, std::ostream& err);
 
-// The first pass alone over a stream, for tests and fuzzing: reports every
-// problem to err and returns the number of good rows, or -1 if any row (or
-// the header) is bad.
+// The checking passes alone over a stream, for tests and fuzzing: reports
+// every problem to err (the first hundred, then a count) and returns the
+// number of good rows, or -1 if any row (or the header, or the encoding) is
+// bad. *pText (if given) is set to the encoding the file is read in.
 long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage,
-                       const std::string& strSourceName, std::ostream& err);
+                       const std::string& strSourceName, std::ostream& err, CsvTextEncoding* pText = nullptr);
 
 // The entries of a row; an empty dir uploads to the root.
 ConfigEntries EntriesOf(const DeviceRow& sRow);

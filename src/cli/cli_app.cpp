@@ -7,16 +7,18 @@
 
 #include "batch.h"
 #include "config_store.h"
+#include "csv_encoding.h"
 #include "entries.h"
 #include "entry_options.h"
 #include "generate_messages.h"
-#include "platform/file_system.h"
+#include "platform/password_input.h"
 #include "platform/system.h"
 #include "probe_command.h"
 #include "record_view.h"
 #include "store_text.h"
 #include "text_codec.h"
 #include "verify.h"
+#include "wording.h"
 
 #ifndef FTPCFG_VERSION
 #define FTPCFG_VERSION "0"
@@ -30,7 +32,7 @@ struct Options {
     unsigned uCodepage = CODEPAGE_GBK;
     EntryOptions sMake;
     std::string strOutFolder = ".";
-    std::string strCsv, strOutDir, strCsvEncoding = "utf-8";
+    std::string strCsv, strOutDir, strCsvEncoding = "auto";
 };
 
 // A file image: up to one byte more than a record, and the file's full size.
@@ -105,7 +107,8 @@ int RunShow(const Options& o, std::ostream& out, std::ostream& err)
         return EXIT_BAD_INPUT;
     FactoryConfig sConfig;
     if (!DecodeImage(sImage.strBytes.data(), sImage.strBytes.size(), &sConfig)) {
-        err << "ftpcfg show: " << Utf8FromNativePath(strNative) << " is " << sImage.llSize << " bytes, not "
+        err << "ftpcfg show: " << Utf8FromNativePath(strNative) << " is "
+            << Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes") << ", not "
             << CONFIG_RECORD_SIZE << "; it is not a configuration file\n";
         return EXIT_BAD_INPUT;
     }
@@ -123,9 +126,9 @@ int RunVerify(const Options& o, std::ostream& out, std::ostream& err)
         return EXIT_BAD_INPUT;
     std::vector<Finding> aFindings = VerifyImage(sImage.strBytes.data(), sImage.strBytes.size());
     if (!aFindings.empty() && aFindings[0].iOffset < 0)
-        aFindings[0].strMessage = "the file is " + std::to_string(sImage.llSize) + " bytes, not "
+        aFindings[0].strMessage = "the file is " + Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes") + ", not "
                                   + std::to_string(CONFIG_RECORD_SIZE);
-    std::string strSource = Utf8FromNativePath(strNative);
+    std::string strSource = DisplayPath(Utf8FromNativePath(strNative));
     if (aFindings.empty()) {
         out << strSource << ": OK, it holds what the dialog writes\n";
         return EXIT_DONE;
@@ -139,7 +142,8 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (!CheckCodepage(o.uCodepage, err))
         return EXIT_BAD_INPUT;
-    FinishEntryOptions(&o.sMake, in);
+    if (!FinishEntryOptions(&o.sMake, in, err, "make"))
+        return EXIT_BAD_INPUT;
     std::string strFolder;
     if (!NativePathFromUtf8(o.strOutFolder, &strFolder)) {
         err << "ftpcfg make: this system cannot name the folder " << o.strOutFolder << "\n";
@@ -187,15 +191,61 @@ void AddCodepageOption(CLI::App* pCommand, Options* pOptions)
         ->capture_default_str();
 }
 
+// A command line CLI11 refused for a word it does not know (an unknown
+// command or option, an extra argument), said plainly; empty for the rest,
+// which CLI11's own messages say well enough.
+std::string UsageProblem(CLI::App& app, const std::vector<std::string>& astrArgs)
+{
+    std::string strCommands;
+    for (const CLI::App* pCommand : app.get_subcommands({}))
+        strCommands += (strCommands.empty() ? "" : ", ") + pCommand->get_name();
+    CLI::App* pParsed = nullptr;
+    for (CLI::App* pCommand : app.get_subcommands({}))
+        if (pCommand->parsed())
+            pParsed = pCommand;
+    const std::string strWho = pParsed ? "ftpcfg " + pParsed->get_name() : "ftpcfg";
+    const std::string strHelp = "Run '" + strWho + " --help' for more information.\n";
+
+    // The command's own leftovers, then those before it.
+    std::vector<std::pair<std::string, bool>> aExtra; // the word, and whether the command left it
+    if (pParsed)
+        for (const std::string& str : pParsed->remaining())
+            aExtra.emplace_back(str, true);
+    for (const std::string& str : app.remaining())
+        aExtra.emplace_back(str, false);
+    for (const auto& extra : aExtra) {
+        const std::string& strExtra = extra.first;
+        std::string strWhere = extra.second ? strWho : "ftpcfg";
+        if (strExtra.size() > 1 && strExtra[0] == '-')
+            return strWhere + ": unknown option '" + strExtra + "'\n" + strHelp;
+        if (!pParsed)
+            return "ftpcfg: unknown command '" + strExtra + "' (commands: " + strCommands + ")\n" + strHelp;
+        return strWhere + ": unexpected argument '" + strExtra + "'\n" + strHelp;
+    }
+    if (!pParsed) {
+        // A first word that is no command, or none at all.
+        for (size_t i = 1; i < astrArgs.size(); ++i) {
+            if (astrArgs[i].empty() || astrArgs[i][0] == '-')
+                continue;
+            return "ftpcfg: unknown command '" + astrArgs[i] + "' (commands: " + strCommands + ")\n" + strHelp;
+        }
+        return "ftpcfg: a command is needed (commands: " + strCommands + ")\n" + strHelp;
+    }
+    return "";
+}
+
 int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
-                  bool bTerminal)
+                  bool bTerminal, bool bStdinTerminal)
 {
     // Paths reach the store as the UTF-8 they arrived in.
     UseUtf8StorePaths(true);
     Options o;
+    o.sMake.bStdinTerminal = bStdinTerminal;
     CLI::App app("Shows, verifies and makes the camera upload configuration file CFG_FTP.bin.", "ftpcfg");
     app.set_version_flag("--version", "ftpcfg " FTPCFG_VERSION);
     app.require_subcommand(1);
+    // A path may start with "/" on Windows too; options are written "--x" on both.
+    app.allow_windows_style_options(false);
     app.footer("Exit codes: 0 done, 1 verify found problems, 2 bad input or a failed write;\n"
                "probe: 3 server not reached, 4 login rejected, 5 directory or write test failed.");
 
@@ -216,12 +266,11 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
     pBatch->add_option("DEVICES_CSV", o.strCsv, "CSV with the columns name,type,server,port,user,password,dir")
         ->required();
     pBatch->add_option("OUTDIR", o.strOutDir, "Folder to create the device folders in")->required();
-    pBatch->add_option("--csv-encoding", o.strCsvEncoding, "Encoding of the CSV")
-        ->check(CLI::IsMember({"utf-8", "gbk"}, CLI::ignore_case))
-        ->capture_default_str();
+    AddCsvEncodingOption(pBatch, &o.strCsvEncoding);
     AddCodepageOption(pBatch, &o);
 
     ProbeOptions sProbe;
+    sProbe.sEntries.bStdinTerminal = bStdinTerminal;
     CLI::App* pProbe = AddProbeCommand(&app, &sProbe);
 
     std::vector<const char*> apArgs;
@@ -230,8 +279,13 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
     try {
         app.parse(static_cast<int>(apArgs.size()), apArgs.data());
     } catch (const CLI::ParseError& e) {
-        int iCode = app.exit(e, out, err);
-        return iCode == 0 ? EXIT_DONE : EXIT_BAD_INPUT;
+        std::string strUsage = UsageProblem(app, astrArgs);
+        if (strUsage.empty() || e.get_exit_code() == 0) {
+            int iCode = app.exit(e, out, err);
+            return iCode == 0 ? EXIT_DONE : EXIT_BAD_INPUT;
+        }
+        err << strUsage;
+        return EXIT_BAD_INPUT;
     }
 
     if (pShow->parsed())
@@ -249,7 +303,7 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
     }
     if (!CheckCodepage(o.uCodepage, err))
         return EXIT_BAD_INPUT;
-    sBatch.eEncoding = (o.strCsvEncoding == "gbk" || o.strCsvEncoding == "GBK") ? CSV_GBK : CSV_UTF8;
+    ParseCsvEncoding(o.strCsvEncoding, &sBatch.eEncoding);
     sBatch.uCodepage = o.uCodepage;
     sBatch.bProgress = bTerminal;
     return RunBatch(sBatch, out, err);
@@ -258,12 +312,12 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
 } // namespace
 
 int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
-           bool bTerminal)
+           bool bTerminal, bool bStdinTerminal)
 {
     // Whatever fails below is reported in one line and exit code 2; nothing
     // may end the program with an uncaught exception.
     try {
-        return RunCliCommand(astrArgs, in, out, err, bTerminal);
+        return RunCliCommand(astrArgs, in, out, err, bTerminal, bStdinTerminal);
     } catch (const std::exception& e) {
         err << "ftpcfg: " << e.what() << "\n";
     } catch (...) {

@@ -15,7 +15,9 @@
 #include "batch.h"
 #include "cli_app.h"
 #include "config_store.h"
+#include "csv_encoding.h"
 #include "device_csv.h"
+#include "problem_report.h"
 #include "platform/system.h"
 #include "store_text.h"
 
@@ -114,11 +116,21 @@ int ProbeCsv(const ProbeOptions& o, std::ostream& out, std::ostream& err)
         err << "ftpcfg probe: cannot open " << strSource << "\n";
         return EXIT_BAD_INPUT;
     }
-    CsvEncoding eEncoding = (o.strCsvEncoding == "gbk" || o.strCsvEncoding == "GBK") ? CSV_GBK : CSV_UTF8;
-    DeviceCsvReader reader(in, eEncoding);
+    // The same reading as batch: the encoding told from the bytes (or the
+    // one asked for, if the bytes agree), then the header.
+    CsvEncoding eEncoding = CSV_AUTO;
+    ParseCsvEncoding(o.strCsvEncoding, &eEncoding);
+    CsvTextEncoding eText = CSV_TEXT_UTF8;
+    CsvEncodingProblem sEncodingProblem;
+    if (!ChooseCsvEncoding(in, eEncoding, &eText, &sEncodingProblem)) {
+        err << strSource << (sEncodingProblem.uLine ? ":" + std::to_string(sEncodingProblem.uLine) : "") << ": "
+            << sEncodingProblem.strMessage << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    DeviceCsvReader reader(in, eText);
     CsvProblem sProblem;
     if (!reader.ReadHeader(&sProblem)) {
-        err << strSource << ":" << sProblem.uLine << ": " << sProblem.strMessage << "\n";
+        err << ProblemLine(strSource, sProblem) << "\n";
         return EXIT_BAD_INPUT;
     }
 
@@ -236,9 +248,7 @@ CLI::App* AddProbeCommand(CLI::App* pApp, ProbeOptions* p)
         "probe", "Test the server a configuration names: log in, change to the directory, write and delete a test file");
     pProbe->add_option("PATH", p->strPath, "CFG_FTP.bin, or a folder holding it");
     pProbe->add_option("--csv", p->strCsv, "Probe every row of a devices CSV (as for batch)");
-    pProbe->add_option("--csv-encoding", p->strCsvEncoding, "Encoding of the CSV")
-        ->check(CLI::IsMember({"utf-8", "gbk"}, CLI::ignore_case))
-        ->capture_default_str();
+    AddCsvEncodingOption(pProbe, &p->strCsvEncoding);
     AddEntryOptions(pProbe, &p->sEntries, false, false);
     pProbe->add_option("--codepage", p->uCodepage, "Code page of the texts (936 Simplified Chinese, 1252 Western, ...)")
         ->capture_default_str();
@@ -273,7 +283,8 @@ int RunProbeCommand(ProbeOptions& o, std::istream& in, std::ostream& out, std::o
 
     FactoryConfig sConfig = MakeFreshConfig();
     if (bEntries) {
-        FinishEntryOptions(&o.sEntries, in);
+        if (!FinishEntryOptions(&o.sEntries, in, err, "probe"))
+            return EXIT_BAD_INPUT;
         std::vector<EntryProblem> aProblems;
         if (!ApplyEntries(o.sEntries.sEntries, o.uCodepage, &sConfig, &aProblems)) {
             err << "ftpcfg probe: " << aProblems.front().strMessage << "\n";

@@ -14,7 +14,7 @@
 struct ProbeOptions {
     std::string strPath;
     std::string strCsv;
-    std::string strCsvEncoding = "utf-8";
+    std::string strCsvEncoding = "auto";
     EntryOptions sEntries;
     unsigned uCodepage = CODEPAGE_GBK;
     bool bNoWrite = false;

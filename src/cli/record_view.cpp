@@ -98,7 +98,7 @@ std::string Line(size_t uOffset, const char* szField, const std::string& strValu
 std::string RenderConfigText(const FactoryConfig& sConfig, unsigned uCodepage,
                              const std::string& strSource)
 {
-    std::string strOut = strSource + ": " + std::to_string(CONFIG_RECORD_SIZE) + " bytes, texts in code page "
+    std::string strOut = DisplayPath(strSource) + ": " + std::to_string(CONFIG_RECORD_SIZE) + " bytes, texts in code page "
                          + std::to_string(uCodepage) + "\n";
     strOut += "Offset  Field          Value\n";
 

@@ -26,7 +26,13 @@ bool IsPlainAscii(const std::string& strText);
 // True when strText is well-formed UTF-8.
 bool IsValidUtf8(const std::string& strText);
 
-// Text for people: the bytes converted to UTF-8, with every byte that does not
-// convert, every control character and the backslash itself written as \xNN
-// (a backslash as \\), so the display is unambiguous and nothing is hidden.
+// Text for people, shown between quotes: the bytes converted to UTF-8, with
+// every byte that does not convert and every character that could forge the
+// display (C0 and C1 controls, DEL: \xNN; bidirectional controls and the line
+// and paragraph separators: \u{NNNN}) escaped, a backslash as \\ and a quote
+// as \", so nothing is hidden and a value cannot pose as something else.
 std::string DisplayText(const std::string& strBytes, unsigned uCodepage);
+
+// A path for a message, not quoted: the same escapes, but a backslash (the
+// Windows separator) and a quote stay as they are.
+std::string DisplayPath(const std::string& strUtf8);

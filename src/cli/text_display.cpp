@@ -68,16 +68,39 @@ void AppendEscaped(std::string* pOut, unsigned char c)
     pOut->append(szEscape);
 }
 
-void AppendDisplayed(std::string* pOut, const std::string& strUtf8)
+// Characters that could forge what a terminal shows: controls (C0, DEL,
+// C1), the bidirectional controls that reorder text, and the line and
+// paragraph separators.
+bool MustEscape(unsigned uCode)
 {
-    for (char ch : strUtf8) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '\\')
+    return uCode < 0x20 || (uCode >= 0x7F && uCode <= 0x9F) || uCode == 0x061C || uCode == 0x200E
+           || uCode == 0x200F || (uCode >= 0x2028 && uCode <= 0x202E) || (uCode >= 0x2066 && uCode <= 0x2069);
+}
+
+// Appends well-formed UTF-8 with the escapes: \xNN up to U+00FF, \u{NNNN}
+// past it, and (for a quoted text) \\ and \" for the backslash and the quote.
+void AppendDisplayed(std::string* pOut, const std::string& strUtf8, bool bQuoted = true)
+{
+    size_t i = 0;
+    while (i < strUtf8.size()) {
+        unsigned char c = static_cast<unsigned char>(strUtf8[i]);
+        size_t uLength = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned uCode = uLength == 1 ? c : uLength == 2 ? (c & 0x1Fu) : uLength == 3 ? (c & 0x0Fu) : (c & 0x07u);
+        for (size_t k = 1; k < uLength && i + k < strUtf8.size(); ++k)
+            uCode = (uCode << 6) | (static_cast<unsigned char>(strUtf8[i + k]) & 0x3Fu);
+        if (c == '\\' && bQuoted)
             pOut->append("\\\\");
-        else if (c < 0x20 || c == 0x7F)
-            AppendEscaped(pOut, c);
-        else
-            pOut->push_back(ch);
+        else if (c == '"' && bQuoted)
+            pOut->append("\\\"");
+        else if (MustEscape(uCode) && uCode <= 0xFF)
+            AppendEscaped(pOut, static_cast<unsigned char>(uCode));
+        else if (MustEscape(uCode)) {
+            char szEscape[16];
+            std::snprintf(szEscape, sizeof szEscape, "\\u{%X}", uCode);
+            pOut->append(szEscape);
+        } else
+            pOut->append(strUtf8, i, uLength);
+        i += uLength;
     }
 }
 
@@ -110,6 +133,29 @@ std::string DisplayText(const std::string& strBytes, unsigned uCodepage)
             AppendDisplayed(&strOut, strUtf8);
             i += uTaken;
         }
+    }
+    return strOut;
+}
+
+std::string DisplayPath(const std::string& strUtf8)
+{
+    std::string strOut;
+    size_t i = 0;
+    while (i < strUtf8.size()) {
+        // The longest run that is UTF-8 goes through the escapes; a byte that
+        // breaks it is shown as \xNN.
+        size_t uEnd = i;
+        while (uEnd < strUtf8.size()) {
+            unsigned char c = static_cast<unsigned char>(strUtf8[uEnd]);
+            size_t uLength = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (!IsValidUtf8(strUtf8.substr(uEnd, uLength)))
+                break;
+            uEnd += uLength;
+        }
+        AppendDisplayed(&strOut, strUtf8.substr(i, uEnd - i), false);
+        if (uEnd < strUtf8.size())
+            AppendEscaped(&strOut, static_cast<unsigned char>(strUtf8[uEnd++]));
+        i = uEnd;
     }
     return strOut;
 }

@@ -6,6 +6,7 @@
 
 #include "record_fields.h"
 #include "record_view.h"
+#include "wording.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::vector<Finding> VerifyImage(const void* pData, size_t uSize)
 {
     FactoryConfig sConfig;
     if (!DecodeImage(pData, uSize, &sConfig))
-        return {{-1, "file", "the file is " + std::to_string(uSize) + " bytes, not "
+        return {{-1, "file", "the file is " + Counted(uSize, "byte", "bytes") + ", not "
                                  + std::to_string(CONFIG_RECORD_SIZE)}};
     return VerifyConfig(sConfig);
 }

@@ -110,7 +110,7 @@ TEST_F(BatchTest, ReportsEveryBadRowWithLineAndColumn)
          {"devices.csv:3: column 'name': the name contains a path separator",
           "devices.csv:4: column 'server': Please enter FTP server.",
           "devices.csv:6: column 'name': the folder name 'CAM1' is used already on line 2",
-          "devices.csv:7: column 'password': the line has fewer fields than the header",
+          "devices.csv:7: column 'password': the record has fewer fields than the header",
           "devices.csv:8: column 'name': the folder name 'cam4' is used already on line 5"})
         EXPECT_NE(m_strErr.find(szExpected), std::string::npos) << szExpected << "\n" << m_strErr;
 }
@@ -212,6 +212,56 @@ TEST(CheckDevicesTest, CountsGoodRowsOfAStream)
     std::ostringstream err;
     EXPECT_EQ(CheckDevices(in, CSV_UTF8, 936, "s.csv", err), 2);
     EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(BatchTest, ReportsProblemsInLineOrderDuplicatesIncluded)
+{
+    WriteCsv(kHeader + GoodRow(1) + "cam1,ftp,s,21,u,p,/d\n" + "cam3,ftp,s,99999,u,p,/d\n");
+    EXPECT_EQ(Batch(), 2);
+    std::string strPrefix = m_csv.string();
+    EXPECT_EQ(m_strErr, strPrefix + ":3: column 'name': the folder name 'cam1' is used already on line 2\n"
+                            + strPrefix + ":4: column 'port': Port cannot be greater than 65535.\n"
+                            + "ftpcfg batch: nothing written; correct the rows above and run again.\n");
+}
+
+TEST_F(BatchTest, StopsPrintingAfterAHundredLinesAndCountsTheRest)
+{
+    // 1,000 rows with five problems each (type, server, port, user, password).
+    std::string strCsv = kHeader;
+    for (int i = 0; i < 1000; ++i)
+        strCsv += "cam" + std::to_string(i) + ",scp,,99999,,,/d\n";
+    WriteCsv(strCsv);
+    EXPECT_EQ(Batch(), 2);
+    std::istringstream lines(m_strErr);
+    std::vector<std::string> astrLines;
+    for (std::string strLine; std::getline(lines, strLine);)
+        astrLines.push_back(strLine);
+    ASSERT_EQ(astrLines.size(), 102u) << m_strErr.substr(0, 2000);
+    EXPECT_NE(astrLines[99].find("devices.csv:21: column 'password'"), std::string::npos) << astrLines[99];
+    EXPECT_EQ(astrLines[100], "and 4,900 more problems in 980 rows");
+    EXPECT_EQ(astrLines[101], "ftpcfg batch: nothing written; correct the rows above and run again.");
+}
+
+TEST_F(BatchTest, CountsAsPeopleDo)
+{
+    WriteCsv(kHeader + GoodRow(1));
+    ASSERT_EQ(Batch(), 0) << m_strErr;
+    EXPECT_EQ(m_strOut, "Wrote 1 configuration folder in " + m_out.string() + "\n");
+
+    // A file where the second row's folder goes: one row written before it.
+    std::filesystem::remove_all(m_out);
+    fs::create_directories(m_out);
+    std::ofstream(m_out / "cam2") << "in the way";
+    WriteCsv(kHeader + GoodRow(1) + GoodRow(2));
+    EXPECT_EQ(Batch(), 2);
+    EXPECT_NE(m_strErr.find("1 of 2 folders written (the row on line 2)"), std::string::npos) << m_strErr;
+}
+
+TEST_F(BatchTest, SaysWhyTheListCannotBeOpened)
+{
+    EXPECT_EQ(Batch(), 2);
+    EXPECT_NE(m_strErr.find("cannot read " + m_csv.string() + ": "), std::string::npos)
+        << m_strErr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "cli_support.h"
 #include "config_store.h"
+#include "record_view.h"
 #include "refusal_cases.h"
 #include "temp_folder.h"
 
@@ -70,13 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MakeTest, ReadsThePasswordFromStandardInput)
 {
-    testsupport::TempFolder temp;
-    clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
-                                 "--password-stdin", "-o", temp.String()},
-                                "from stdin\r\nsecond line\n");
-    ASSERT_EQ(made.iCode, 0) << made.strErr;
-    FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
-    EXPECT_EQ(FieldText(s.szFtpPassword), "from stdin");
+    // What arrives on standard input, and the password taken from it.
+    for (auto [strStdin, strPassword] :
+         {std::make_pair("from stdin\r\nsecond line\n", "from stdin"),
+          std::make_pair("\xEF\xBB\xBFpw\r\n", "pw"), // a byte order mark, as Notepad or PowerShell write
+          std::make_pair("no line end", "no line end")}) {
+        testsupport::TempFolder temp;
+        clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
+                                        "--password-stdin", "-o", temp.String()},
+                                       strStdin);
+        ASSERT_EQ(made.iCode, 0) << made.strErr;
+        FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
+        EXPECT_EQ(FieldText(s.szFtpPassword), strPassword);
+    }
 }
 
 TEST(MakeTest, AnEmptyStandardInputIsAnEmptyPassword)
@@ -210,6 +217,25 @@ TEST(ShowTest, ReadsTextsInTheCodepageAskedFor)
     EXPECT_NE(Ftpcfg({"show", temp.String()}).strOut.find("\"caf\\xE9.example\""), std::string::npos);
 }
 
+TEST(ShowTest, AValueCannotPoseAsAFlag)
+{
+    testsupport::TempFolder temp;
+    FactoryConfig s = clitest::GoodRecord();
+    clitest::SetText(s.szFtpServer, "evil\"  [no NUL within its 61 bytes]");
+    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, testsupport::EncodedImage(s));
+    clitest::Outcome shown = Ftpcfg({"show", temp.String()});
+    EXPECT_NE(shown.strOut.find("   165  szFtpServer    \"evil\\\"  [no NUL within its 61 bytes]\"\n"),
+              std::string::npos)
+        << shown.strOut;
+}
+
+TEST(ShowTest, TheHeaderLineEscapesThePath)
+{
+    std::string strText = RenderConfigText(clitest::GoodRecord(), 936, "/media/\x1B]0;owned\x07/CFG_FTP.bin");
+    EXPECT_EQ(strText.substr(0, strText.find('\n')),
+              "/media/\\x1B]0;owned\\x07/CFG_FTP.bin: 308 bytes, texts in code page 936");
+}
+
 TEST(ShowTest, RefusesFilesOfAnotherSize)
 {
     testsupport::TempFolder temp;
@@ -224,9 +250,11 @@ TEST(ShowTest, RefusesFilesOfAnotherSize)
 TEST(ShowTest, NamesTheWholeSizeOfFilesBeyondTwoGibibytes)
 {
     testsupport::TempFolder temp;
-    for (uintmax_t uSize : {uintmax_t{0x80000000} + 308, uintmax_t{0x100000000} + 308}) {
-        testsupport::MakeSizedFile(temp.Path() / CONFIG_FILE_NAME, uSize);
-        std::string strSize = std::to_string(uSize);
+    const std::pair<uintmax_t, const char*> aSizes[] = {{uintmax_t{0x80000000} + 308, "2,147,483,956"},
+                                                        {uintmax_t{0x100000000} + 308, "4,294,967,604"}};
+    for (const auto& size : aSizes) {
+        testsupport::MakeSizedFile(temp.Path() / CONFIG_FILE_NAME, size.first);
+        std::string strSize = size.second;
         clitest::Outcome shown = Ftpcfg({"show", temp.String()});
         EXPECT_EQ(shown.iCode, 2);
         EXPECT_NE(shown.strErr.find("is " + strSize + " bytes, not 308"), std::string::npos) << shown.strErr;
@@ -257,6 +285,44 @@ TEST(VerifyCommandTest, PrintsTheFindingsAndExitsWithOne)
     EXPECT_EQ(verified.iCode, 1);
     EXPECT_NE(verified.strOut.find("the file is 12 bytes, not 308"), std::string::npos);
     EXPECT_EQ(Ftpcfg({"verify", (temp.Path() / "nothing.bin").string()}).iCode, 2);
+}
+
+// Messages about the command line say what is wrong with it.
+struct Usage {
+    const char* szCase;
+    std::vector<std::string> astrArgs;
+    std::string strErrStart;
+};
+
+void PrintTo(const Usage& c, std::ostream* pOut) { *pOut << c.szCase; }
+
+class UsageTest : public ::testing::TestWithParam<Usage> {};
+
+TEST_P(UsageTest, SaysWhatIsWrong)
+{
+    clitest::Outcome o = Ftpcfg(GetParam().astrArgs);
+    EXPECT_EQ(o.iCode, 2);
+    EXPECT_EQ(o.strErr.substr(0, GetParam().strErrStart.size()), GetParam().strErrStart) << o.strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageTest,
+    ::testing::Values(
+        Usage{"UnknownCommand", {"bogus"}, "ftpcfg: unknown command 'bogus' (commands: show, verify, make, batch, probe)\n"},
+        Usage{"NoCommand", {}, "ftpcfg: a command is needed (commands: show, verify, make, batch, probe)\n"},
+        Usage{"UnknownOption", {"show", "x", "--bogus"}, "ftpcfg show: unknown option '--bogus'\n"},
+        Usage{"UnknownOptionBeforeTheCommand", {"--bogus", "show", "x"}, "ftpcfg: unknown option '--bogus'\n"},
+        Usage{"ExtraArgument", {"verify", "a", "b"}, "ftpcfg verify: unexpected argument 'b'\n"},
+        Usage{"UnknownEncoding", {"batch", "a.csv", "out", "--csv-encoding", "latin1"},
+              "--csv-encoding: must be auto, utf-8, gbk or utf-16, not latin1"}),
+    [](const ::testing::TestParamInfo<Usage>& info) { return std::string(info.param.szCase); });
+
+TEST(CommandLineTest, CountsAsPeopleDo)
+{
+    testsupport::TempFolder temp;
+    testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, std::vector<uint8_t>(1));
+    EXPECT_NE(Ftpcfg({"show", temp.String()}).strErr.find(" is 1 byte, not 308;"), std::string::npos);
+    EXPECT_NE(Ftpcfg({"verify", temp.String()}).strOut.find("the file is 1 byte, not 308"), std::string::npos);
 }
 
 TEST(CommandLineTest, HelpVersionAndUsageErrors)

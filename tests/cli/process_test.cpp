@@ -10,6 +10,15 @@
 #include "process_launcher.h"
 #include "temp_folder.h"
 
+#ifndef _WIN32
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,6 +105,72 @@ TEST_F(ProcessTest, BatchesAllOrNothing)
     EXPECT_EQ(good.strErr, ""); // no progress bar when standard error is a file
     FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(m_work.Path() / "out" / "cam 2" / CONFIG_FILE_NAME));
     EXPECT_EQ(FieldText(s.szFtpPassword), "p,q");
+}
+
+#ifndef _WIN32
+// Reads what the program writes to its terminal until szWanted shows (or,
+// with nullptr, until it closes it), at most ten seconds.
+bool ReadTerminal(int iMaster, std::string* pSeen, const char* szWanted)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (szWanted && pSeen->find(szWanted) != std::string::npos)
+            return true;
+        struct pollfd sPoll = {iMaster, POLLIN, 0};
+        if (poll(&sPoll, 1, 100) <= 0)
+            continue;
+        char achBuffer[256];
+        ssize_t iGot = read(iMaster, achBuffer, sizeof achBuffer);
+        if (iGot <= 0)
+            return szWanted == nullptr; // the program closed its terminal
+        pSeen->append(achBuffer, static_cast<size_t>(iGot));
+    }
+    return false;
+}
+
+TEST_F(ProcessTest, PromptsForThePasswordOnATerminalWithoutEcho)
+{
+    std::vector<std::string> astrArgs = {FTPCFG_EXECUTABLE, "make", "--type", "ftp", "--server", "s", "--port",
+                                         "21", "--user", "u", "--password-stdin", "-o", m_work.String()};
+    std::vector<char*> apArgv;
+    for (std::string& str : astrArgs)
+        apArgv.push_back(&str[0]);
+    apArgv.push_back(nullptr);
+    int iMaster = -1;
+    pid_t pid = forkpty(&iMaster, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execv(apArgv[0], apArgv.data());
+        _exit(127);
+    }
+    std::string strSeen;
+    bool bPrompted = ReadTerminal(iMaster, &strSeen, "Password: ");
+    if (bPrompted) {
+        const char szTyped[] = "t0p-s3cret\n";
+        EXPECT_EQ(write(iMaster, szTyped, sizeof szTyped - 1), static_cast<ssize_t>(sizeof szTyped - 1));
+        EXPECT_TRUE(ReadTerminal(iMaster, &strSeen, nullptr)) << strSeen;
+    } else {
+        kill(pid, SIGKILL);
+    }
+    close(iMaster);
+    int iStatus = 0;
+    waitpid(pid, &iStatus, 0);
+    ASSERT_TRUE(bPrompted) << strSeen;
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << strSeen;
+    EXPECT_EQ(strSeen.find("t0p-s3cret"), std::string::npos) << "echoed:\n" << strSeen;
+    FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(m_work.Path() / CONFIG_FILE_NAME));
+    EXPECT_EQ(FieldText(s.szFtpPassword), "t0p-s3cret");
+}
+#endif
+
+TEST_F(ProcessTest, UnknownCommandsAndOptionsAreNamed)
+{
+    clitest::Outcome o = FtpcfgProcess({"bogus"});
+    EXPECT_EQ(o.iCode, 2);
+    EXPECT_EQ(o.strErr.rfind("ftpcfg: unknown command 'bogus'", 0), 0u) << o.strErr;
+    o = FtpcfgProcess({"show", "x", "--bogus"});
+    EXPECT_EQ(o.iCode, 2);
+    EXPECT_EQ(o.strErr.rfind("ftpcfg show: unknown option '--bogus'", 0), 0u) << o.strErr;
 }
 
 } // namespace

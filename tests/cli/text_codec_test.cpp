@@ -42,6 +42,11 @@ TEST(TextCodecTest, RefusesBytesTheCodepageDoesNotDecode)
     EXPECT_FALSE(ToUtf8("\xC3(", 65001, &strOut));    // broken UTF-8
     EXPECT_FALSE(ToUtf8("\xF4\x90\x80\x80", 65001, &strOut)); // beyond U+10FFFF
     EXPECT_FALSE(ToUtf8("\xED\xA0\x80", 65001, &strOut));     // a surrogate
+    // Code page 1252 leaves these undefined (Windows would give C1 controls).
+    for (const char* szByte : {"\x81", "\x8D", "\x8F", "\x90", "\x9D"}) {
+        EXPECT_FALSE(ToUtf8(szByte, 1252, &strOut)) << szByte;
+        EXPECT_FALSE(FromUtf8(std::string("\xC2") + szByte, 1252, &strOut)) << szByte;
+    }
 }
 
 TEST(TextCodecTest, RefusesCharactersTheCodepageCannotHold)
@@ -82,6 +87,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Display{"tab\there", "tab\\x09here"},             // control character
                       Display{"a\\xFF", "a\\\\xFF"}),                   // a real backslash
     [](const ::testing::TestParamInfo<Display>& info) { return "Case" + std::to_string(info.index); });
+
+// Everything that could forge what a terminal shows, by class; the same on
+// Linux and on Windows.
+struct Forgery {
+    const char* szCase;
+    unsigned uCodepage;
+    std::string strBytes;
+    std::string strShown;
+};
+
+void PrintTo(const Forgery& c, std::ostream* pOut) { *pOut << c.szCase; }
+
+class ForgeryTest : public ::testing::TestWithParam<Forgery> {};
+
+TEST_P(ForgeryTest, IsShownEscaped)
+{
+    EXPECT_EQ(DisplayText(GetParam().strBytes, GetParam().uCodepage), GetParam().strShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, ForgeryTest,
+    ::testing::Values(
+        Forgery{"C0Escape", 936, "a\x1B[2Jb", "a\\x1B[2Jb"},
+        Forgery{"C0CarriageReturn", 65001, "ok\rno", "ok\\x0Dno"},
+        Forgery{"Del", 1252, "a\x7F", "a\\x7F"},
+        Forgery{"C1CsiInUtf8", 65001, "a\xC2\x9B" "2J", "a\\x9B2J"},
+        Forgery{"C1NextLineInUtf8", 65001, "a\xC2\x85" "b", "a\\x85b"},
+        Forgery{"C1AllOfThem", 65001, "\xC2\x80\xC2\x9F", "\\x80\\x9F"},
+        Forgery{"Cp1252Undefined", 1252, "\x81\x8D\x8F\x90\x9D", "\\x81\\x8D\\x8F\\x90\\x9D"},
+        Forgery{"Cp1252Defined", 1252, "\x80\x9F\xA0", "\xE2\x82\xAC\xC5\xB8\xC2\xA0"}, // "€Ÿ" and a no-break space
+        Forgery{"LeftToRightMark", 65001, "\xE2\x80\x8E", "\\u{200E}"},
+        Forgery{"RightToLeftMark", 65001, "\xE2\x80\x8F", "\\u{200F}"},
+        Forgery{"EmbeddingsAndOverrides", 65001, "\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE",
+                "\\u{202A}\\u{202B}\\u{202C}\\u{202D}\\u{202E}"},
+        Forgery{"Isolates", 65001, "\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9",
+                "\\u{2066}\\u{2067}\\u{2068}\\u{2069}"},
+        Forgery{"OverrideHidesAnExtension", 65001, "cfg\xE2\x80\xAEnib.exe", "cfg\\u{202E}nib.exe"},
+        Forgery{"Quote", 936, "evil\"  [no NUL]", "evil\\\"  [no NUL]"},
+        Forgery{"Backslash", 936, "a\\x1B", "a\\\\x1B"},
+        Forgery{"ChineseStaysAsItIs", 65001, "\xE4\xB8\xAD", "\xE4\xB8\xAD"}),
+    [](const ::testing::TestParamInfo<Forgery>& info) { return std::string(info.param.szCase); });
+
+TEST(DisplayPathTest, EscapesControlsButKeepsSeparatorsAndQuotes)
+{
+    EXPECT_EQ(DisplayPath("/media/\x1B[2Jcard/CFG_FTP.bin"), "/media/\\x1B[2Jcard/CFG_FTP.bin");
+    EXPECT_EQ(DisplayPath("C:\\cards\\\"1\"\\CFG_FTP.bin"), "C:\\cards\\\"1\"\\CFG_FTP.bin");
+    EXPECT_EQ(DisplayPath("/a\xE2\x80\xAE/b\xFF/\xE4\xB8\xAD"), "/a\\u{202E}/b\\xFF/\xE4\xB8\xAD");
+}
 
 TEST(Utf8Test, TellsWellFormedFromBroken)
 {

@@ -292,7 +292,7 @@ TEST(HugeFileTest, ShowAndVerifyRefuseASizeThatWrapsTo308)
         GTEST_SKIP() << "cannot make a sparse file here: " << ec.message();
     faults::ProcessResult r = faults::RunProcess({kFtpcfg, "verify", file.string()});
     EXPECT_EQ(r.iExitCode, 1) << Describe(r);
-    EXPECT_NE(r.strOut.find("4294967604 bytes, not 308"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.strOut.find("4,294,967,604 bytes, not 308"), std::string::npos) << Describe(r);
     r = faults::RunProcess({kFtpcfg, "show", file.string()});
     EXPECT_EQ(r.iExitCode, 2) << Describe(r);
 }

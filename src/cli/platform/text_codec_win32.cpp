@@ -53,6 +53,20 @@ bool FromWide(const std::wstring& wsText, unsigned uCodepage, std::string* pOut)
            && !bUsedDefault;
 }
 
+// Windows gives the bytes that code pages 874 and 1250 to 1258 leave
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D in 1252) as the C1 control of the
+// same number; iconv refuses them. Refuse them here too, so that a text reads
+// the same on both systems.
+bool HasUndefinedAsC1(const std::wstring& wsText, unsigned uCodepage)
+{
+    if (uCodepage != 874 && !(uCodepage >= 1250 && uCodepage <= 1258))
+        return false;
+    for (wchar_t wc : wsText)
+        if (wc >= 0x80 && wc <= 0x9F)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool ToUtf8(const std::string& strBytes, unsigned uCodepage, std::string* pOut)
@@ -63,7 +77,8 @@ bool ToUtf8(const std::string& strBytes, unsigned uCodepage, std::string* pOut)
     }
     std::wstring wsText;
     // A lone surrogate would come out as ill-formed UTF-8: check the result.
-    return ToWide(strBytes, uCodepage, &wsText) && FromWide(wsText, CP_UTF8, pOut) && IsValidUtf8(*pOut);
+    return ToWide(strBytes, uCodepage, &wsText) && !HasUndefinedAsC1(wsText, uCodepage)
+           && FromWide(wsText, CP_UTF8, pOut) && IsValidUtf8(*pOut);
 }
 
 bool FromUtf8(const std::string& strUtf8, unsigned uCodepage, std::string* pOut)
@@ -73,7 +88,8 @@ bool FromUtf8(const std::string& strUtf8, unsigned uCodepage, std::string* pOut)
         return true;
     }
     std::wstring wsText;
-    return ToWide(strUtf8, CP_UTF8, &wsText) && FromWide(wsText, uCodepage, pOut);
+    return ToWide(strUtf8, CP_UTF8, &wsText) && !HasUndefinedAsC1(wsText, uCodepage)
+           && FromWide(wsText, uCodepage, pOut);
 }
 
 bool IsCodepageSupported(unsigned uCodepage)
