@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config_codec.h"
+#include "record_fields.h"
 #include "text_codec.h"
 
 bool DecodeImage(const void* pData, size_t uSize, FactoryConfig* pConfig)
@@ -21,22 +22,6 @@ bool DecodeImage(const void* pData, size_t uSize, FactoryConfig* pConfig)
 
 namespace {
 
-struct TextField {
-    const char* szName;
-    size_t uOffset;
-    size_t uWidth;
-};
-
-// The six texts in file order.
-const TextField kTextFields[] = {
-    {"szDebugUrl", offsetof(FactoryConfig, szDebugUrl), sizeof(FactoryConfig::szDebugUrl)},
-    {"szUrl1", offsetof(FactoryConfig, szUrl1), sizeof(FactoryConfig::szUrl1)},
-    {"szFtpDir", offsetof(FactoryConfig, szFtpDir), sizeof(FactoryConfig::szFtpDir)},
-    {"szFtpServer", offsetof(FactoryConfig, szFtpServer), sizeof(FactoryConfig::szFtpServer)},
-    {"szFtpUser", offsetof(FactoryConfig, szFtpUser), sizeof(FactoryConfig::szFtpUser)},
-    {"szFtpPassword", offsetof(FactoryConfig, szFtpPassword), sizeof(FactoryConfig::szFtpPassword)},
-};
-
 // One text field taken apart: its value, whether a NUL ends it inside its
 // width, and the bytes behind the NUL up to the last one that is not zero.
 struct TextParts {
@@ -46,16 +31,16 @@ struct TextParts {
     std::string strTail;
 };
 
-TextParts SplitText(const FactoryConfig& sConfig, const TextField& sField)
+TextParts SplitText(const FactoryConfig& sConfig, const RecordField& sField)
 {
-    const char* pField = reinterpret_cast<const char*>(&sConfig) + sField.uOffset;
+    const char* pField = FieldBytes(sConfig, sField);
     TextParts sParts;
-    sParts.strValue = BoundedText(pField, sField.uWidth);
-    sParts.bTerminated = sParts.strValue.size() < sField.uWidth;
+    sParts.strValue = BoundedText(pField, sField.uSize);
+    sParts.bTerminated = sParts.strValue.size() < sField.uSize;
     sParts.uTailOffset = sField.uOffset + sParts.strValue.size() + 1;
     if (sParts.bTerminated) {
         size_t uBegin = sParts.strValue.size() + 1;
-        size_t uEnd = sField.uWidth;
+        size_t uEnd = sField.uSize;
         while (uEnd > uBegin && pField[uEnd - 1] == '\0')
             --uEnd;
         sParts.strTail.assign(pField + uBegin, uEnd - uBegin);
@@ -76,14 +61,32 @@ std::string Hex(const std::string& strBytes, const char* szSeparator)
     return strOut;
 }
 
-const char* TypeName(uint8_t byType)
+// The name of a transfer type or directory mode; nullptr for other values.
+const char* ChoiceName(const RecordField& sField, long long llValue)
 {
-    return byType == SELECT_SFTP ? "sftp" : byType == SELECT_FTP ? "ftp" : nullptr;
+    if (sField.eKind == FIELD_TRANSFER_TYPE)
+        return llValue == SELECT_SFTP ? "sftp" : llValue == SELECT_FTP ? "ftp" : nullptr;
+    return llValue == FTP_DIR_ROOT ? "root" : llValue == FTP_DIR_SPECIFY ? "specify" : nullptr;
 }
 
-const char* DirModeName(int32_t iMode)
+// A number field's value as show prints it, with its meaning where it has one.
+std::string NumberText(const RecordField& sField, long long llValue)
 {
-    return iMode == FTP_DIR_ROOT ? "root" : iMode == FTP_DIR_SPECIFY ? "specify" : nullptr;
+    std::string strValue = std::to_string(llValue);
+    switch (sField.eKind) {
+    case FIELD_TRANSFER_TYPE: {
+        const char* szName = ChoiceName(sField, llValue);
+        return strValue + " (" + (szName ? szName : "unknown type") + ")";
+    }
+    case FIELD_DIR_MODE: {
+        const char* szName = ChoiceName(sField, llValue);
+        return strValue + " (" + (szName ? szName : "unknown mode") + ")";
+    }
+    case FIELD_FLAG:
+        return strValue + (llValue ? " (on)" : " (off)");
+    default:
+        return strValue;
+    }
 }
 
 std::string Line(size_t uOffset, const char* szField, const std::string& strValue)
@@ -102,34 +105,20 @@ std::string RenderConfigText(const FactoryConfig& sConfig, unsigned uCodepage,
                          + std::to_string(uCodepage) + "\n";
     strOut += "Offset  Field          Value\n";
 
-    const char* szType = TypeName(sConfig.bySelectBy);
-    strOut += Line(0, "bySelectBy",
-                   std::to_string(sConfig.bySelectBy) + " (" + (szType ? szType : "unknown type") + ")");
-    strOut += Line(1, "byReserved1", std::to_string(sConfig.byReserved1));
-    strOut += Line(2, "uwDebugPort", std::to_string(sConfig.uwDebugPort));
-
-    auto renderText = [&](const TextField& sField) {
+    for (const RecordField& sField : kRecordFields) {
+        if (sField.eKind != FIELD_TEXT) {
+            strOut += Line(sField.uOffset, sField.szName, NumberText(sField, FieldNumber(sConfig, sField)));
+            continue;
+        }
         TextParts sParts = SplitText(sConfig, sField);
         std::string strValue = "\"" + DisplayText(sParts.strValue, uCodepage) + "\"";
         if (!sParts.bTerminated)
-            strValue += "  [no NUL within its " + std::to_string(sField.uWidth) + " bytes]";
+            strValue += "  [no NUL within its " + std::to_string(sField.uSize) + " bytes]";
         strOut += Line(sField.uOffset, sField.szName, strValue);
         if (!sParts.strTail.empty())
             strOut += "                       behind the NUL, from offset " + std::to_string(sParts.uTailOffset)
                       + ": " + Hex(sParts.strTail, " ") + "\n";
-    };
-
-    renderText(kTextFields[0]);
-    strOut += Line(65, "byUrl1Enable",
-                   std::to_string(sConfig.byUrl1Enable) + (sConfig.byUrl1Enable ? " (on)" : " (off)"));
-    renderText(kTextFields[1]);
-    const char* szMode = DirModeName(sConfig.iFtpDirMode);
-    strOut += Line(128, "iFtpDirMode",
-                   std::to_string(sConfig.iFtpDirMode) + " (" + (szMode ? szMode : "unknown mode") + ")");
-    renderText(kTextFields[2]);
-    strOut += Line(164, "byReserved2", std::to_string(sConfig.byReserved2));
-    for (size_t i = 3; i < sizeof kTextFields / sizeof kTextFields[0]; ++i)
-        renderText(kTextFields[i]);
+    }
     return strOut;
 }
 
@@ -144,17 +133,24 @@ std::string RenderConfigJson(const FactoryConfig& sConfig, unsigned uCodepage,
     jRoot["size"] = static_cast<int>(CONFIG_RECORD_SIZE);
     jRoot["codepage"] = uCodepage;
 
-    auto number = [](size_t uOffset, long long llValue) {
+    auto number = [&](const RecordField& sField) {
+        long long llValue = FieldNumber(sConfig, sField);
         ordered_json j;
-        j["offset"] = uOffset;
+        j["offset"] = sField.uOffset;
         j["value"] = llValue;
+        if (sField.eKind == FIELD_TRANSFER_TYPE || sField.eKind == FIELD_DIR_MODE) {
+            const char* szName = ChoiceName(sField, llValue);
+            j["name"] = szName ? ordered_json(szName) : ordered_json(nullptr);
+        }
+        if (sField.eKind == FIELD_FLAG)
+            j["on"] = llValue != 0;
         return j;
     };
-    auto text = [&](const TextField& sField) {
+    auto text = [&](const RecordField& sField) {
         TextParts sParts = SplitText(sConfig, sField);
         ordered_json j;
         j["offset"] = sField.uOffset;
-        j["size"] = sField.uWidth;
+        j["size"] = sField.uSize;
         std::string strUtf8;
         // Exact text only when every byte converts; the display form always.
         if (ToUtf8(sParts.strValue, uCodepage, &strUtf8))
@@ -176,22 +172,8 @@ std::string RenderConfigJson(const FactoryConfig& sConfig, unsigned uCodepage,
     };
 
     ordered_json& jFields = jRoot["fields"];
-    jFields["bySelectBy"] = number(0, sConfig.bySelectBy);
-    const char* szType = TypeName(sConfig.bySelectBy);
-    jFields["bySelectBy"]["name"] = szType ? ordered_json(szType) : ordered_json(nullptr);
-    jFields["byReserved1"] = number(1, sConfig.byReserved1);
-    jFields["uwDebugPort"] = number(2, sConfig.uwDebugPort);
-    jFields["szDebugUrl"] = text(kTextFields[0]);
-    jFields["byUrl1Enable"] = number(65, sConfig.byUrl1Enable);
-    jFields["byUrl1Enable"]["on"] = sConfig.byUrl1Enable != 0;
-    jFields["szUrl1"] = text(kTextFields[1]);
-    jFields["iFtpDirMode"] = number(128, sConfig.iFtpDirMode);
-    const char* szMode = DirModeName(sConfig.iFtpDirMode);
-    jFields["iFtpDirMode"]["name"] = szMode ? ordered_json(szMode) : ordered_json(nullptr);
-    jFields["szFtpDir"] = text(kTextFields[2]);
-    jFields["byReserved2"] = number(164, sConfig.byReserved2);
-    for (size_t i = 3; i < sizeof kTextFields / sizeof kTextFields[0]; ++i)
-        jFields[kTextFields[i].szName] = text(kTextFields[i]);
+    for (const RecordField& sField : kRecordFields)
+        jFields[sField.szName] = sField.eKind == FIELD_TEXT ? text(sField) : number(sField);
     // Invalid UTF-8 cannot reach here (display and text are converted), but
     // the source path might be anything: replace rather than throw.
     return jRoot.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
