@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "factory_config.h"
+#include "record_fields.h"
 #include "record_view.h"
 #include "text_codec.h"
 #include "verify.h"
@@ -224,9 +225,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (bDecoded) {
         CheckRecord(sConfig, aFindings);
         // The fields' own bytes, as show converts them.
-        const char* pRecord = reinterpret_cast<const char*>(&sConfig);
-        CheckConversions(std::string(pRecord + 4, 61));
-        CheckConversions(std::string(pRecord + 226, 49));
+        for (const char* szField : {"szDebugUrl", "szFtpUser"}) {
+            const RecordField* pField = FindRecordField(szField);
+            CheckConversions(std::string(FieldBytes(sConfig, *pField), pField->uSize));
+        }
     } else {
         Require(aFindings.size() == 1 && aFindings[0].iOffset == -1, "a wrong size is one finding");
     }

@@ -16,6 +16,7 @@
 
 #include "config_store.h"
 #include "entries.h"
+#include "exit_codes.h"
 #include "folder_name.h"
 #include "platform/system.h"
 #include "problem_report.h"
@@ -211,22 +212,22 @@ int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& str
     long long llRows = CheckDevices(in, o.eEncoding, o.uCodepage, strSource, err, &eText);
     if (llRows < 0) {
         err << "ftpcfg batch: nothing written; correct the rows above and run again.\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
     if (llRows == 0) {
         err << "ftpcfg batch: " << strSource << " has no device rows; nothing written.\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
 
     std::string strError;
     if (!MakeFolders(o.strOutDir, &strError)) {
         err << "ftpcfg batch: cannot create " << Utf8FromNativePath(o.strOutDir) << ": " << strError
             << "; nothing written.\n";
-        return 2;
+        return EXIT_WRITE_FAILED;
     }
     if (!Rewind(in)) {
         err << "ftpcfg batch: cannot read " << strSource << " a second time; nothing written.\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
 
     DeviceCsvReader reader(in, eText);
@@ -315,17 +316,17 @@ int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& str
         else if (llWritten)
             err << " (the rows on lines " << uFirstLine << " to " << uLastLine << ")";
         err << " in " << strOutDir << "; the row on line " << uFailedLine << " and those after it were not.\n";
-        return 2;
+        return EXIT_WRITE_FAILED;
     }
     StoreStatus eFlushed = FlushFileSystemOf(o.strOutDir.c_str());
     if (eFlushed != STORE_OK) {
         err << "ftpcfg batch: " << StoreFailureText("flush", strOutDir, eFlushed) << "; the "
             << Counted(llWritten, "folder", "folders") << " written may not all be on the medium.\n";
-        return 2;
+        return EXIT_WRITE_FAILED;
     }
     out << "Wrote " << Counted(llWritten, "configuration folder", "configuration folders") << " in " << strOutDir
         << "\n";
-    return 0;
+    return EXIT_DONE;
 }
 
 } // namespace
@@ -338,20 +339,20 @@ int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
     std::string strProblem = RegularFileProblem(o.strCsvPath);
     if (!strProblem.empty()) {
         err << "ftpcfg batch: " << strProblem << "\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
     errno = 0;
     std::ifstream in(std::filesystem::u8path(o.strCsvPath), std::ios::binary);
     if (!in) {
         err << "ftpcfg batch: cannot open " << strSource << (errno ? ": " + std::string(std::strerror(errno)) : "")
             << "\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
     try {
         return WriteDevices(o, in, strSource, out, err);
     } catch (const std::ios_base::failure& e) {
         // The stream reports a failed read (an I/O error) by throwing.
         err << "ftpcfg batch: cannot read " << strSource << ": " << e.code().message() << "; nothing more written.\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
 }

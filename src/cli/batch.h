@@ -6,12 +6,13 @@
 
 #include "device_csv.h"
 #include "entries.h"
+#include "text_codec.h"
 
 struct BatchOptions {
     std::string strCsvPath;   // native path
     std::string strOutDir;    // native path; created if missing
     CsvEncoding eEncoding = CSV_AUTO; // detected unless forced
-    unsigned uCodepage = 936; // of the record texts
+    unsigned uCodepage = CODEPAGE_DEFAULT; // of the record texts
     bool bProgress = false;   // draw a progress bar on err while writing
 };
 

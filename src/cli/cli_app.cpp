@@ -29,7 +29,7 @@ namespace {
 struct Options {
     std::string strPath;
     bool bJson = false;
-    unsigned uCodepage = CODEPAGE_GBK;
+    unsigned uCodepage = CODEPAGE_DEFAULT;
     EntryOptions sMake;
     std::string strOutFolder = ".";
     std::string strCsv, strOutDir, strCsvEncoding = "auto";
@@ -158,7 +158,7 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
     FactoryConfig sConfig = MakeFreshConfig();
     StoreStatus eLoaded = ReadConfigFile(strPath.c_str(), &sConfig, nullptr);
     if (eLoaded != STORE_OK && eLoaded != STORE_MISSING && eLoaded != STORE_BAD_SIZE) {
-        err << GENERATE_SAVE_FAILED "\n"
+        err << ConsoleMessage(MSG_SAVE_FAILED) << "\n"
             << StoreFailureText("read", Utf8FromNativePath(strPath), eLoaded) << "; nothing was written\n";
         return EXIT_BAD_INPUT;
     }
@@ -166,7 +166,7 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
     std::vector<EntryProblem> aProblems;
     if (!ApplyEntries(o.sMake.sEntries, o.uCodepage, &sConfig, &aProblems)) {
         // The dialog stops at the first entry it refuses; so does make.
-        err << GENERATE_FAILED "\n" << aProblems.front().strMessage << "\n";
+        err << RefusalHeading() << "\n" << aProblems.front().strMessage << "\n";
         return EXIT_BAD_INPUT;
     }
     // Written to the medium, then read back and compared, as the dialog does.
@@ -177,10 +177,10 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
         szVerb = "read back";
     }
     if (eStatus != STORE_OK) {
-        err << GENERATE_SAVE_FAILED "\n" << StoreFailureText(szVerb, Utf8FromNativePath(strPath), eStatus) << "\n";
-        return EXIT_BAD_INPUT;
+        err << ConsoleMessage(MSG_SAVE_FAILED) << "\n" << StoreFailureText(szVerb, Utf8FromNativePath(strPath), eStatus) << "\n";
+        return EXIT_WRITE_FAILED;
     }
-    out << GENERATE_SAVE_OK "\n" << Utf8FromNativePath(strPath) << "\n";
+    out << ConsoleMessage(MSG_SAVE_OK) << "\n" << Utf8FromNativePath(strPath) << "\n";
     return EXIT_DONE;
 }
 

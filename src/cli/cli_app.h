@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum { EXIT_DONE = 0, EXIT_FINDINGS = 1, EXIT_BAD_INPUT = 2 };
+#include "exit_codes.h"
 
 // astrArgs[0] is the program name. in serves --password-stdin. Returns the
 // process exit code. bTerminal: err is a terminal (progress bars allowed).

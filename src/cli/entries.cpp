@@ -49,7 +49,8 @@ void StoreText(char (&field)[N], const std::string& strBytes)
     field[strBytes.size()] = '\0';
 }
 
-// 0 to 65535 in decimal digits only; *pbRange set when it is a number beyond.
+// 0 to CONFIG_PORT_MAX in decimal digits only; *pbRange set when it is a
+// number beyond.
 bool ParsePort(const std::string& strPort, uint16_t* puwPort, bool* pbRange)
 {
     *pbRange = false;
@@ -57,10 +58,10 @@ bool ParsePort(const std::string& strPort, uint16_t* puwPort, bool* pbRange)
     for (char ch : strPort) {
         if (ch < '0' || ch > '9')
             return false;
-        if (ulValue <= 65535)
+        if (ulValue <= CONFIG_PORT_MAX)
             ulValue = ulValue * 10 + static_cast<unsigned long>(ch - '0');
     }
-    if (ulValue > 65535) {
+    if (ulValue > CONFIG_PORT_MAX) {
         *pbRange = true;
         return false;
     }
@@ -93,7 +94,7 @@ bool ApplyEntries(const ConfigEntries& e, unsigned uCodepage, FactoryConfig* pCo
 
     std::string strServer;
     if (e.strServer.empty())
-        pProblems->push_back({"server", GENERATE_NO_SERVER});
+        pProblems->push_back({"server", RefusalReason(MSG_NO_SERVER)});
     else
         EncodeForField(e.strServer, uCodepage, sizeof pConfig->szDebugUrl, "server", "FTP server", &strServer,
                        pProblems);
@@ -101,19 +102,21 @@ bool ApplyEntries(const ConfigEntries& e, unsigned uCodepage, FactoryConfig* pCo
     uint16_t uwPort = 0;
     bool bRange = false;
     if (e.strPort.empty())
-        pProblems->push_back({"port", GENERATE_NO_PORT});
+        pProblems->push_back({"port", RefusalReason(MSG_NO_PORT)});
     else if (!ParsePort(e.strPort, &uwPort, &bRange))
-        pProblems->push_back({"port", bRange ? GENERATE_PORT_RANGE : "Port must be a whole number from 0 to 65535."});
+        pProblems->push_back({"port", bRange ? RefusalReason(MSG_PORT_RANGE)
+                                             : "Port must be a whole number from 0 to "
+                                                   + std::to_string(CONFIG_PORT_MAX) + "."});
 
     std::string strUser;
     if (e.strUser.empty())
-        pProblems->push_back({"user", GENERATE_NO_USER});
+        pProblems->push_back({"user", RefusalReason(MSG_NO_USER)});
     else
         EncodeForField(e.strUser, uCodepage, sizeof pConfig->szFtpUser, "user", "FTP user", &strUser, pProblems);
 
     std::string strPassword;
     if (e.strPassword.empty())
-        pProblems->push_back({"password", GENERATE_NO_PASSWORD});
+        pProblems->push_back({"password", RefusalReason(MSG_NO_PASSWORD)});
     else
         EncodeForField(e.strPassword, uCodepage, sizeof pConfig->szFtpPassword, "password", "FTP password",
                        &strPassword, pProblems);

@@ -12,7 +12,7 @@
 struct ConfigEntries {
     std::string strType;     // "sftp" or "ftp", any case
     std::string strServer;
-    std::string strPort;     // decimal text, 0 to 65535
+    std::string strPort;     // decimal text, 0 to CONFIG_PORT_MAX
     std::string strUser;
     std::string strPassword;
     bool bSpecifyDir = false; // false: upload to the root directory "/"

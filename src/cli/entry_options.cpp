@@ -14,7 +14,7 @@ void AddEntryOptions(CLI::App* pCommand, EntryOptions* p, bool bTypeRequired, bo
     if (bTypeRequired)
         p->pType->required();
     pCommand->add_option("--server", e.strServer, "Server address (at most 60 bytes in the code page)");
-    pCommand->add_option("--port", e.strPort, "Port, 0 to 65535");
+    pCommand->add_option("--port", e.strPort, "Port, 0 to " + std::to_string(CONFIG_PORT_MAX));
     pCommand->add_option("--user", e.strUser, "User name (at most 48 bytes)");
     CLI::Option* pPasswordStdin = pCommand->add_flag(
         "--password-stdin", p->bPasswordStdin,

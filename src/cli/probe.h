@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "exit_codes.h"
 #include "factory_config.h"
 #include "platform/probe_client.h"
 
 // Exit codes of probe, beside the common ones of cli_app.h.
-enum { EXIT_UNREACHABLE = 3, EXIT_LOGIN_REJECTED = 4, EXIT_REMOTE_FAILED = 5 };
 
 enum { PROBE_DEFAULT_TIMEOUT = 10, PROBE_MAX_TIMEOUT = 600 };
 

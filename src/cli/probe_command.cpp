@@ -209,7 +209,7 @@ int ProbeCsv(const ProbeOptions& o, std::ostream& out, std::ostream& err)
     for (size_t i = 0; i < std::min<size_t>(MAX_PARALLEL_PROBES, aJobs.size()); ++i)
         aThreads.emplace_back(worker);
 
-    int iExit = 0;
+    int iExit = EXIT_DONE;
     for (const RowPlan& r : aRows) {
         std::string strWhere = strSource + ":" + std::to_string(r.uLine) + ": " + r.strName + ": ";
         if (r.iJob < 0) {

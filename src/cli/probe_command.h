@@ -16,7 +16,7 @@ struct ProbeOptions {
     std::string strCsv;
     std::string strCsvEncoding = "auto";
     EntryOptions sEntries;
-    unsigned uCodepage = CODEPAGE_GBK;
+    unsigned uCodepage = CODEPAGE_DEFAULT;
     bool bNoWrite = false;
     int iTimeoutSeconds = PROBE_DEFAULT_TIMEOUT;
     bool bJson = false;

@@ -6,6 +6,10 @@
 
 enum { CODEPAGE_GBK = 936, CODEPAGE_WESTERN = 1252, CODEPAGE_UTF8 = 65001 };
 
+// The code page of the record's texts unless --codepage says otherwise: the
+// dialog's on the Chinese systems the cameras are set up from.
+enum { CODEPAGE_DEFAULT = CODEPAGE_GBK };
+
 // Strict conversions: false (and *pOut unspecified) when a byte sequence does
 // not decode, or a character has no exact form in the code page. Nothing is
 // dropped, replaced or approximated. Implemented per platform (iconv, Win32).
