@@ -11,3 +11,5 @@ ctest --preset native
 ctest --preset win32
 # The dialog tests need a display; Xvfb gives them one of their own.
 xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset win64
+# The release archives: built twice from two fresh clones, compared byte for byte.
+./scripts/check_release.sh
