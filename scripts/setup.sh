@@ -9,7 +9,8 @@ PACKAGES="cmake ninja-build g++ pkg-config
   libcli11-dev nlohmann-json3-dev libfccp-dev
   wine wine64 xvfb xauth x11-utils fonts-wqy-microhei locales
   icoutils imagemagick python3 time
-  clang libclang-rt-14-dev"
+  clang libclang-rt-14-dev
+  libcurl4-openssl-dev libssl-dev python3-pyftpdlib python3-asyncssh"
 
 missing=""
 for p in $PACKAGES; do

@@ -38,6 +38,8 @@ void Report(std::ostream& err, const std::string& strSource, uint64_t uLine, con
     err << strMessage << "\n";
 }
 
+} // namespace
+
 ConfigEntries EntriesOf(const DeviceRow& sRow)
 {
     ConfigEntries e;
@@ -50,6 +52,8 @@ ConfigEntries EntriesOf(const DeviceRow& sRow)
     e.strDir = sRow.strDir;
     return e;
 }
+
+namespace {
 
 // The checks of one row that need nothing but the row. Reports each problem.
 bool CheckRow(const DeviceRow& sRow, unsigned uCodepage, const std::string& strSource, std::ostream& err)

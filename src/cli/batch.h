@@ -5,6 +5,7 @@
 #include <string>
 
 #include "device_csv.h"
+#include "entries.h"
 
 struct BatchOptions {
     std::string strCsvPath;   // native path
@@ -25,3 +26,6 @@ int RunBatch(const BatchOptions& sOptions, std::ostream& out, std::ostream& err)
 // the header) is bad.
 long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage,
                        const std::string& strSourceName, std::ostream& err);
+
+// The entries of a row; an empty dir uploads to the root.
+ConfigEntries EntriesOf(const DeviceRow& sRow);

@@ -8,8 +8,10 @@
 #include "batch.h"
 #include "config_store.h"
 #include "entries.h"
+#include "entry_options.h"
 #include "generate_messages.h"
 #include "platform/system.h"
+#include "probe_command.h"
 #include "record_view.h"
 #include "store_text.h"
 #include "text_codec.h"
@@ -25,8 +27,7 @@ struct Options {
     std::string strPath;
     bool bJson = false;
     unsigned uCodepage = CODEPAGE_GBK;
-    ConfigEntries sEntries;
-    bool bPasswordStdin = false;
+    EntryOptions sMake;
     std::string strOutFolder = ".";
     std::string strCsv, strOutDir, strCsvEncoding = "utf-8";
 };
@@ -52,6 +53,8 @@ bool ReadImage(const std::string& strNative, Image* pImage, std::string* pProble
     return true;
 }
 
+} // namespace
+
 // PATH of show and verify: a file, or a folder holding CFG_FTP.bin.
 bool ResolveConfigPath(const std::string& strUtf8, std::string* pNative, std::ostream& err, const char* szCommand)
 {
@@ -63,6 +66,8 @@ bool ResolveConfigPath(const std::string& strUtf8, std::string* pNative, std::os
     *pNative = IsFolder(strNative) ? ConfigFilePath(strNative.c_str()) : strNative;
     return true;
 }
+
+namespace {
 
 bool LoadImage(const std::string& strUtf8, Image* pImage, std::string* pNative, std::ostream& err,
                const char* szCommand)
@@ -77,6 +82,8 @@ bool LoadImage(const std::string& strUtf8, Image* pImage, std::string* pNative, 
     return true;
 }
 
+} // namespace
+
 bool CheckCodepage(unsigned uCodepage, std::ostream& err)
 {
     if (IsCodepageSupported(uCodepage))
@@ -84,6 +91,8 @@ bool CheckCodepage(unsigned uCodepage, std::ostream& err)
     err << "ftpcfg: code page " << uCodepage << " is not supported on this system\n";
     return false;
 }
+
+namespace {
 
 int RunShow(const Options& o, std::ostream& out, std::ostream& err)
 {
@@ -129,11 +138,7 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (!CheckCodepage(o.uCodepage, err))
         return EXIT_BAD_INPUT;
-    if (o.bPasswordStdin) {
-        std::getline(in, o.sEntries.strPassword);
-        if (!o.sEntries.strPassword.empty() && o.sEntries.strPassword.back() == '\r')
-            o.sEntries.strPassword.pop_back();
-    }
+    FinishEntryOptions(&o.sMake, in);
     std::string strFolder;
     if (!NativePathFromUtf8(o.strOutFolder, &strFolder)) {
         err << "ftpcfg make: this system cannot name the folder " << o.strOutFolder << "\n";
@@ -154,7 +159,7 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
     }
 
     std::vector<EntryProblem> aProblems;
-    if (!ApplyEntries(o.sEntries, o.uCodepage, &sConfig, &aProblems)) {
+    if (!ApplyEntries(o.sMake.sEntries, o.uCodepage, &sConfig, &aProblems)) {
         // The dialog stops at the first entry it refuses; so does make.
         err << GENERATE_FAILED "\n" << aProblems.front().strMessage << "\n";
         return EXIT_BAD_INPUT;
@@ -190,7 +195,8 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
     CLI::App app("Shows, verifies and makes the camera upload configuration file CFG_FTP.bin.", "ftpcfg");
     app.set_version_flag("--version", "ftpcfg " FTPCFG_VERSION);
     app.require_subcommand(1);
-    app.footer("Exit codes: 0 done, 1 verify found problems, 2 bad input or a failed write.");
+    app.footer("Exit codes: 0 done, 1 verify found problems, 2 bad input or a failed write;\n"
+               "probe: 3 server not reached, 4 login rejected, 5 directory or write test failed.");
 
     CLI::App* pShow = app.add_subcommand("show", "Print every field of a configuration file with its offset");
     pShow->add_option("PATH", o.strPath, "CFG_FTP.bin, or a folder holding it")->required();
@@ -201,18 +207,7 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
     pVerify->add_option("PATH", o.strPath, "CFG_FTP.bin, or a folder holding it")->required();
 
     CLI::App* pMake = app.add_subcommand("make", "Write FOLDER/CFG_FTP.bin as the dialog's Generate does");
-    pMake->add_option("--type", o.sEntries.strType, "Transfer type")
-        ->required()
-        ->check(CLI::IsMember({"sftp", "ftp"}, CLI::ignore_case));
-    pMake->add_option("--server", o.sEntries.strServer, "Server address (at most 60 bytes in the code page)");
-    pMake->add_option("--port", o.sEntries.strPort, "Port, 0 to 65535");
-    pMake->add_option("--user", o.sEntries.strUser, "User name (at most 48 bytes)");
-    CLI::Option* pPassword = pMake->add_option("--password", o.sEntries.strPassword, "Password (at most 32 bytes)");
-    CLI::Option* pPasswordStdin = pMake->add_flag(
-        "--password-stdin", o.bPasswordStdin, "Read the password from the first line of standard input");
-    pPassword->excludes(pPasswordStdin);
-    CLI::Option* pDir = pMake->add_option("--dir", o.sEntries.strDir,
-                                          "Upload directory (at most 31 bytes); without it, the root directory \"/\"");
+    AddEntryOptions(pMake, &o.sMake, true, true);
     pMake->add_option("-o,--output", o.strOutFolder, "Folder to write CFG_FTP.bin into")->capture_default_str();
     AddCodepageOption(pMake, &o);
 
@@ -224,6 +219,9 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
         ->check(CLI::IsMember({"utf-8", "gbk"}, CLI::ignore_case))
         ->capture_default_str();
     AddCodepageOption(pBatch, &o);
+
+    ProbeOptions sProbe;
+    CLI::App* pProbe = AddProbeCommand(&app, &sProbe);
 
     std::vector<const char*> apArgs;
     for (const std::string& strArg : astrArgs)
@@ -239,10 +237,10 @@ int RunCliCommand(const std::vector<std::string>& astrArgs, std::istream& in, st
         return RunShow(o, out, err);
     if (pVerify->parsed())
         return RunVerify(o, out, err);
-    if (pMake->parsed()) {
-        o.sEntries.bSpecifyDir = pDir->count() > 0;
+    if (pMake->parsed())
         return RunMake(o, in, out, err);
-    }
+    if (pProbe->parsed())
+        return RunProbeCommand(sProbe, in, out, err);
     BatchOptions sBatch;
     if (!NativePathFromUtf8(o.strCsv, &sBatch.strCsvPath) || !NativePathFromUtf8(o.strOutDir, &sBatch.strOutDir)) {
         err << "ftpcfg batch: this system cannot name the paths given\n";

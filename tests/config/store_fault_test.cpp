@@ -9,6 +9,8 @@
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -69,6 +71,28 @@ TEST_F(StoreFaultTest, SaveFolderThatIsARegularFileFails)
 }
 
 #ifndef _WIN32
+
+// A FIFO in the file's place would hold the dialog's start-up load until
+// someone writes to it; it is taken for a file that cannot be opened, and a
+// save does not replace it. An alarm ends the test if anything waits.
+TEST_F(StoreTest, FifoInTheFilesPlaceIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_EQ(mkfifo(ConfigFile().c_str(), 0600), 0);
+    g_sFactoryConfig = SampleConfig();
+    alarm(20);
+    StartCapture();
+    EXPECT_EQ(LoadConfig(), 0);
+    EXPECT_EQ(StopCapture(), "sizeof = 308\n"
+                             "File not exist!\n"
+                             "iGetFileSize = 0\n"
+                             "File szie != struct size!\n");
+    StartCapture();
+    EXPECT_EQ(SaveConfig(), 0);
+    EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
+    alarm(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(ConfigFile()));
+    EXPECT_TRUE(RecordEquals(g_sFactoryConfig, SampleConfig()));
+}
 
 // Holds the process's file-size limit below 308 bytes for one scope, the way a
 // full medium stops a write part-way.

@@ -17,7 +17,7 @@ SUBSYSTEMS = {"gui": 2, "console": 3}
 WINDOWS_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comctl32.dll", "comdlg32.dll",
     "advapi32.dll", "ole32.dll", "oleaut32.dll", "shlwapi.dll", "uxtheme.dll", "version.dll",
-    "msvcrt.dll", "ucrtbase.dll", "ws2_32.dll", "ntdll.dll", "bcrypt.dll", "crypt32.dll",
+    "msvcrt.dll", "ucrtbase.dll", "ws2_32.dll", "ntdll.dll", "bcrypt.dll", "crypt32.dll", "wininet.dll",
 }
 WINDOWS_DLL_PATTERNS = [re.compile(r"api-ms-win-[a-z0-9-]+\.dll")]
 

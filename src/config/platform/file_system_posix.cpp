@@ -79,6 +79,20 @@ StoreStatus FindCaseVariant(const char* szFolder, const char* szName, char* szFo
     return iFound ? STORE_OK : STORE_MISSING;
 }
 
+// Opens a folder and flushes it (fsync: its entries; syncfs: its whole file system).
+StoreStatus FlushFolder(const char* szFolder, int (*pfnFlush)(int))
+{
+    int fd = open(szFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || pfnFlush(fd) != 0) {
+        NoteSystemError(static_cast<unsigned long>(errno));
+        if (fd >= 0)
+            close(fd);
+        return STORE_WRITE_FAILED;
+    }
+    close(fd);
+    return STORE_OK;
+}
+
 } // namespace
 
 void NoteSystemError(unsigned long ulError)
@@ -286,15 +300,7 @@ StoreStatus MoveOver(const char* szFrom, const char* szTo, bool bDurable)
     char szFolder[4096];
     const char* szName;
     SplitPath(szTo, szFolder, sizeof szFolder, &szName);
-    int fd = open(szFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || fsync(fd) != 0) {
-        NoteSystemError(static_cast<unsigned long>(errno));
-        if (fd >= 0)
-            close(fd);
-        return STORE_WRITE_FAILED;
-    }
-    close(fd);
-    return STORE_OK;
+    return FlushFolder(szFolder, fsync);
 }
 
 void RemoveStoreFile(const char* szPath)
@@ -304,13 +310,5 @@ void RemoveStoreFile(const char* szPath)
 
 StoreStatus FlushFileSystemOf(const char* szFolder)
 {
-    int fd = open(szFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || syncfs(fd) != 0) {
-        NoteSystemError(static_cast<unsigned long>(errno));
-        if (fd >= 0)
-            close(fd);
-        return STORE_WRITE_FAILED;
-    }
-    close(fd);
-    return STORE_OK;
+    return FlushFolder(szFolder, syncfs);
 }
