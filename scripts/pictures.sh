@@ -1,14 +1,19 @@
 #!/bin/sh
 # Renders the dialog in English and in Chinese under Xvfb, inside Wine's
 # virtual desktop so that the title bar shows, to docs/dialog-en.png and
-# docs/dialog-zh.png. Needs the win64 build (./scripts/build.sh win64).
+# docs/dialog-zh.png, from the shipped 32-bit FtpConfig.exe. Needs the win32
+# build (./scripts/build.sh win32) and a kernel that runs 32-bit programs.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-BUILD="${FTPCONFIG_BUILD:-$ROOT/build/win64}" # another win64 build tree, if given
+BUILD="${FTPCONFIG_BUILD:-$ROOT/build/win32}" # another Windows build tree, if given
 WINE_RUN="$BUILD/wine-run"
 EXE="Z:$(printf '%s' "$BUILD/src/ui/FtpConfig.exe" | tr '/' '\\')"
-[ -x "$WINE_RUN" ] || { echo "Build the win64 twin first: ./scripts/build.sh win64" >&2; exit 1; }
+[ -x "$WINE_RUN" ] || { echo "Build FtpConfig.exe first: ./scripts/build.sh win32" >&2; exit 1; }
+if ! REASON=$(sh cmake/can-run-32bit.sh build); then
+    echo "Cannot run the 32-bit FtpConfig.exe here: $REASON" >&2
+    exit 1
+fi
 export FTPCONFIG_WINEPREFIX="$BUILD/wineprefix-pictures"
 mkdir -p docs
 

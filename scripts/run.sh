@@ -1,8 +1,8 @@
 #!/bin/sh
 # Sets up a fresh Debian 12 machine, builds FtpConfig.exe (32-bit, shipped),
-# its 64-bit twin and ftpcfg (Linux and Windows), and opens the dialog under
-# Wine on this display. The dialog saves into the folder this script was
-# started from.
+# its 64-bit twin and ftpcfg (Linux and Windows), and opens the shipped
+# FtpConfig.exe under Wine on this display. The dialog saves into the folder
+# this script was started from.
 set -eu
 START_DIR=$(pwd)
 cd "$(dirname "$0")/.."
@@ -17,7 +17,13 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 0
 fi
 
-EXE="Z:$(printf '%s' "$ROOT/build/win64/src/ui/FtpConfig.exe" | tr '/' '\\')"
-echo "Opening FtpConfig (64-bit twin under wine64); it saves CFG_FTP.bin into $START_DIR"
+# The shipped 32-bit executable; the 64-bit twin only where this kernel runs no 32-bit code.
+BUILD=win32
+if ! REASON=$(sh cmake/can-run-32bit.sh build); then
+    echo "Cannot open the 32-bit FtpConfig.exe here ($REASON); opening its 64-bit twin instead"
+    BUILD=win64
+fi
+EXE="Z:$(printf '%s' "$ROOT/build/$BUILD/src/ui/FtpConfig.exe" | tr '/' '\\')"
+echo "Opening build/$BUILD/src/ui/FtpConfig.exe under Wine; it saves CFG_FTP.bin into $START_DIR"
 cd "$START_DIR"
-FTPCONFIG_WINEPREFIX="$ROOT/build/win64/wineprefix-desktop" "$ROOT/build/win64/wine-run" "$EXE"
+FTPCONFIG_WINEPREFIX="$ROOT/build/$BUILD/wineprefix-desktop" "$ROOT/build/$BUILD/wine-run" "$EXE"

@@ -10,6 +10,7 @@
 #include "entries.h"
 #include "entry_options.h"
 #include "generate_messages.h"
+#include "platform/file_system.h"
 #include "platform/system.h"
 #include "probe_command.h"
 #include "record_view.h"

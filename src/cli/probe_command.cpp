@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -103,7 +104,12 @@ int ProbeCsv(const ProbeOptions& o, std::ostream& out, std::ostream& err)
         return EXIT_BAD_INPUT;
     }
     std::string strSource = Utf8FromNativePath(strNative);
-    std::ifstream in(strNative, std::ios::binary);
+    std::string strProblem = RegularFileProblem(strNative);
+    if (!strProblem.empty()) {
+        err << "ftpcfg probe: " << strProblem << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    std::ifstream in(std::filesystem::u8path(strNative), std::ios::binary);
     if (!in) {
         err << "ftpcfg probe: cannot open " << strSource << "\n";
         return EXIT_BAD_INPUT;
@@ -281,7 +287,7 @@ int RunProbeCommand(ProbeOptions& o, std::istream& in, std::ostream& out, std::o
     StoreStatus eStatus = ReadConfigFile(strNative.c_str(), &sConfig, nullptr);
     std::string strSource = Utf8FromNativePath(strNative);
     if (eStatus != STORE_OK) {
-        err << "ftpcfg probe: " << strSource << ": " << StoreStatusText(eStatus) << "\n";
+        err << "ftpcfg probe: " << StoreFailureText("read", strSource, eStatus) << "\n";
         return EXIT_BAD_INPUT;
     }
     return ProbeOne(sConfig, o, strSource, out, err);

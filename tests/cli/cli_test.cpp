@@ -224,6 +224,23 @@ TEST(ShowTest, RefusesFilesOfAnotherSize)
     EXPECT_EQ(Ftpcfg({"show", (temp.Path() / "nothing.bin").string()}).iCode, 2);
 }
 
+// Beyond 2 GiB a 32-bit file offset turns negative, or wraps to 308 at 4 GiB + 308.
+TEST(ShowTest, NamesTheWholeSizeOfFilesBeyondTwoGibibytes)
+{
+    testsupport::TempFolder temp;
+    for (uintmax_t uSize : {uintmax_t{0x80000000} + 308, uintmax_t{0x100000000} + 308}) {
+        testsupport::MakeSizedFile(temp.Path() / CONFIG_FILE_NAME, uSize);
+        std::string strSize = std::to_string(uSize);
+        clitest::Outcome shown = Ftpcfg({"show", temp.String()});
+        EXPECT_EQ(shown.iCode, 2);
+        EXPECT_NE(shown.strErr.find("is " + strSize + " bytes, not 308"), std::string::npos) << shown.strErr;
+        clitest::Outcome verified = Ftpcfg({"verify", temp.String()});
+        EXPECT_EQ(verified.iCode, 1);
+        EXPECT_NE(verified.strOut.find("the file is " + strSize + " bytes, not 308"), std::string::npos)
+            << verified.strOut;
+    }
+}
+
 TEST(VerifyCommandTest, PrintsTheFindingsAndExitsWithOne)
 {
     testsupport::TempFolder temp;

@@ -389,9 +389,9 @@ TEST(ProbeCommandTest, RefusesBadInputWithExitTwoBeforeAnyNetwork)
         {{"probe", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u", "--password-stdin"},
          "ftpcfg probe: Please enter FTP password."},
         {{"probe", strFile}, "transfer type 9 is neither 0 (sftp) nor 1 (ftp)"},
-        {{"probe", strMissing}, "the file is missing or not 308 bytes"},
+        {{"probe", strMissing}, "ftpcfg probe: cannot read " + strMissing + ": "},
         {{"probe", "--csv", strCsv}, "has no device rows"},
-        {{"probe", "--csv", strMissing}, "cannot open"},
+        {{"probe", "--csv", strMissing}, "ftpcfg probe: cannot read " + strMissing + ": "},
     };
     for (const Case& c : aCases) {
         clitest::Outcome o = Ftpcfg(c.astrArgs, "");

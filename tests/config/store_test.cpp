@@ -183,4 +183,21 @@ TEST_F(StoreTest, GetConfigFileSizeMeasuresOrReportsAMissingFile)
     EXPECT_EQ(StopCapture(), "File not exist!\n");
 }
 
+// Where a file offset is 32 bits (the long of every Windows build), these sizes
+// read as negative or as exactly 308: neither may pass for a record.
+TEST_F(StoreTest, FilesBeyondTwoGibibytesAreNoRecord)
+{
+    for (uintmax_t uSize : {uintmax_t{0x80000000} + 308, uintmax_t{0x100000000} + 308}) {
+        testsupport::MakeSizedFile(ConfigFile(), uSize);
+        StartCapture();
+        int32_t iSize = GetConfigFileSize(ConfigFile().string().c_str());
+        FactoryConfig s = MakeFreshConfig();
+        StoreStatus eStatus = ReadConfigFile(ConfigFile().string().c_str(), &s, stdout);
+        std::string strLines = StopCapture();
+        EXPECT_EQ(iSize, -1) << uSize;
+        EXPECT_EQ(eStatus, STORE_BAD_SIZE) << uSize;
+        EXPECT_NE(strLines.find("File szie != struct size!\n"), std::string::npos) << uSize << "\n" << strLines;
+    }
+}
+
 } // namespace

@@ -51,6 +51,14 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
     out.write(reinterpret_cast<const char*>(aby.data()), static_cast<std::streamsize>(aby.size()));
 }
 
+// A file of the given size that holds nothing but zeros, and takes no room
+// where the file system keeps holes (as Linux's do, under Wine too).
+inline void MakeSizedFile(const std::filesystem::path& path, uintmax_t uSize)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+    std::filesystem::resize_file(path, uSize);
+}
+
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
