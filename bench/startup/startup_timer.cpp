@@ -112,12 +112,18 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+    // The medians answer the question; the fastest starts show how much of
+    // the spread is the machine's (other work on it slows single starts).
     double dProgram = Median(aadTimes[0]);
-    std::printf("median of %d starts: %.1f ms  %s\n", iCount, dProgram, aszPrograms[0]);
+    double dProgramMin = *std::min_element(aadTimes[0].begin(), aadTimes[0].end());
+    std::printf("median of %d starts: %7.1f ms (fastest %6.1f ms)  %s\n", iCount, dProgram, dProgramMin,
+                aszPrograms[0]);
     for (int p = 1; p < iPrograms; ++p) {
-        double dBaseline = Median(aadTimes[static_cast<size_t>(p)]);
-        std::printf("median of %d starts: %.1f ms  %s  (ratio %.2f)\n", iCount, dBaseline, aszPrograms[p],
-                    dProgram / dBaseline);
+        const std::vector<double>& adTimes = aadTimes[static_cast<size_t>(p)];
+        double dBaseline = Median(adTimes);
+        double dBaselineMin = *std::min_element(adTimes.begin(), adTimes.end());
+        std::printf("median of %d starts: %7.1f ms (fastest %6.1f ms)  %s  ratio %.2f (fastest %.2f)\n", iCount,
+                    dBaseline, dBaselineMin, aszPrograms[p], dProgram / dBaseline, dProgramMin / dBaselineMin);
     }
     return 0;
 }
