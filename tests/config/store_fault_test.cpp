@@ -2,15 +2,15 @@
 // and leaves no temporary behind; a load that fails keeps the record.
 #include "store_fixture.h"
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "fault_on_line.h"
 #endif
 
 namespace {
@@ -157,45 +157,25 @@ TEST_F(StoreFaultTest, WriteCutShortIsReportedInTheDiagnostics)
               "Write file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
 }
 
-// While a second thread keeps swapping a good 308-byte file and a 100-byte
-// one into place, some loads measure the good file and then open the short
-// one. Such a short read must fail and leave the record untouched; every
-// load that succeeds must deliver exactly the good record.
+// A 100-byte file renamed into place after a good one was measured, before
+// it is opened: the short read must fail and leave the record untouched.
 TEST_F(StoreTest, FileCutBetweenSizeCheckAndReadIsRefused)
 {
-    const std::filesystem::path good = m_folder.Path() / "good";
     const std::filesystem::path cut = m_folder.Path() / "cut";
     const std::vector<uint8_t> abyGood = EncodedImageOf(SampleConfig());
-    const std::vector<uint8_t> abyCut(abyGood.begin(), abyGood.begin() + 100);
+    testsupport::WriteBytes(ConfigFile(), abyGood);
+    testsupport::WriteBytes(cut, std::vector<uint8_t>(abyGood.begin(), abyGood.begin() + 100));
 
-    std::atomic<bool> bStop{false};
-    std::thread swapper([&] {
-        for (unsigned u = 0; !bStop; ++u) {
-            const std::filesystem::path& source = (u % 2) ? cut : good;
-            testsupport::WriteBytes(source, (u % 2) ? abyCut : abyGood);
-            std::error_code ec;
-            std::filesystem::rename(source, ConfigFile(), ec);
-        }
-    });
-
+    testsupport::FaultOnLine diag("iGetFileSize = 308", [&] { std::filesystem::rename(cut, ConfigFile()); });
+    ASSERT_NE(diag.Stream(), nullptr);
     const FactoryConfig sSentinel = MakeFreshConfig();
-    int iShortReads = 0, iLoads = 0;
-    auto tStart = std::chrono::steady_clock::now();
-    while (iShortReads < 3 && std::chrono::steady_clock::now() - tStart < std::chrono::seconds(20)) {
-        FactoryConfig sRecord = sSentinel;
-        StoreStatus eStatus = ReadConfigFile(ConfigPathText().c_str(), &sRecord, nullptr);
-        if (eStatus == STORE_OK) {
-            ++iLoads;
-            EXPECT_TRUE(RecordEquals(sRecord, SampleConfig()));
-        } else {
-            EXPECT_TRUE(RecordEquals(sRecord, sSentinel));
-            if (eStatus == STORE_READ_FAILED)
-                ++iShortReads;
-        }
-    }
-    bStop = true;
-    swapper.join();
-    EXPECT_GE(iShortReads, 3) << "the race was never hit; loads that succeeded: " << iLoads;
+    FactoryConfig sRecord = sSentinel;
+    EXPECT_EQ(ReadConfigFile(ConfigPathText().c_str(), &sRecord, diag.Stream()), STORE_READ_FAILED)
+        << diag.Lines();
+    EXPECT_TRUE(diag.Fired());
+    EXPECT_TRUE(RecordEquals(sRecord, sSentinel));
+    EXPECT_NE(diag.Lines().find("Read file - \"" + ConfigPathText() + "\" err!\n"), std::string::npos)
+        << diag.Lines();
 }
 
 #endif // !_WIN32

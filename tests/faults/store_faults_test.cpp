@@ -11,6 +11,7 @@
 #include "config_codec.h"
 #include "config_store.h"
 #include "factory_config.h"
+#include "fault_on_line.h"
 #include "fault_support.h"
 #include "temp_folder.h"
 
@@ -240,53 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"GbkTrailBackslash259", kGbkTrailBackslash, 259}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.szName); });
 
-// A diagnostics stream that runs a fault the moment the store writes a given
-// line: that is how a change lands exactly between two steps of a load.
-class FaultOnLine {
-public:
-    FaultOnLine(std::string strLinePrefix, std::function<void()> fnFault)
-        : m_strPrefix(std::move(strLinePrefix)), m_fnFault(std::move(fnFault))
-    {
-        cookie_io_functions_t sFunctions = {};
-        sFunctions.write = &FaultOnLine::Write;
-        m_pStream = fopencookie(this, "w", sFunctions);
-        if (m_pStream)
-            setvbuf(m_pStream, nullptr, _IONBF, 0); // every line reaches Write at once
-    }
-    ~FaultOnLine()
-    {
-        if (m_pStream)
-            std::fclose(m_pStream);
-    }
-    FaultOnLine(const FaultOnLine&) = delete;
-    FaultOnLine& operator=(const FaultOnLine&) = delete;
-
-    FILE* Stream() const { return m_pStream; }
-    bool Fired() const { return m_bFired; }
-    const std::string& Lines() const { return m_strLines; }
-
-private:
-    static ssize_t Write(void* pCookie, const char* pBuffer, size_t uSize)
-    {
-        FaultOnLine* pSelf = static_cast<FaultOnLine*>(pCookie);
-        pSelf->m_strLines.append(pBuffer, uSize);
-        size_t uLineStart = pSelf->m_strLines.rfind('\n', pSelf->m_strLines.size() - 2);
-        uLineStart = uLineStart == std::string::npos ? 0 : uLineStart + 1;
-        if (!pSelf->m_bFired && pSelf->m_strLines.back() == '\n'
-            && pSelf->m_strLines.compare(uLineStart, pSelf->m_strPrefix.size(), pSelf->m_strPrefix) == 0) {
-            pSelf->m_bFired = true;
-            pSelf->m_fnFault();
-        }
-        return static_cast<ssize_t>(uSize);
-    }
-
-    std::string m_strPrefix;
-    std::function<void()> m_fnFault;
-    FILE* m_pStream = nullptr;
-    bool m_bFired = false;
-    std::string m_strLines;
-};
-
 enum class Outcome { Refused, OldRecord, NewRecord };
 
 struct ChangeCase {
@@ -313,7 +267,7 @@ TEST_P(ChangedBeforeReadTest, LoadsOneWholeFileOrNothing)
     const FactoryConfig sOld = RecordWithUser("old-user"), sNew = RecordWithUser("new-user");
     WriteFile(file, EncodedImage(sOld));
 
-    FaultOnLine diag(changeCase.szAfterLine, [&] { changeCase.fnChange(file, EncodedImage(sNew)); });
+    testsupport::FaultOnLine diag(changeCase.szAfterLine, [&] { changeCase.fnChange(file, EncodedImage(sNew)); });
     ASSERT_NE(diag.Stream(), nullptr);
     FactoryConfig sRecord = MakeFreshConfig();
     StoreStatus eStatus = ReadConfigFile(file.c_str(), &sRecord, diag.Stream());
