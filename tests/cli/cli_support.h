@@ -9,6 +9,7 @@
 
 #include "cli_app.h"
 #include "config_codec.h"
+#include "config_text.h"
 #include "factory_config.h"
 
 namespace clitest {

@@ -16,6 +16,7 @@
 
 #include "config_codec.h"
 #include "config_store.h"
+#include "config_text.h"
 #include "factory_config.h"
 #include "fault_support.h"
 #include "temp_folder.h"
