@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "config_store.h"
+#include "config_text.h"
 #include "factory_config.h"
 #include "temp_folder.h"
 

@@ -9,6 +9,7 @@
 
 #include "config_codec.h"
 #include "config_store.h"
+#include "config_text.h"
 #include "factory_config.h"
 #include "temp_folder.h"
 

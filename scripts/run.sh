@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 ./scripts/setup.sh
 ./scripts/build.sh native win32 win64
-echo "Built: build/win32/src/ui/FtpConfig.exe (ship this one; it needs no installation)"
+echo "Built: build/win32/src/ui/FtpConfig.exe (the shipped program; ./scripts/release.sh packs it into dist/)"
 echo "Built: build/win32/src/cli/ftpcfg.exe and, for Linux, build/native/src/cli/ftpcfg"
 
 if [ -z "${DISPLAY:-}" ]; then

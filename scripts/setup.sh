@@ -8,6 +8,7 @@ SUDO=""
 
 PACKAGES="cmake ninja-build g++ pkg-config
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  zip unzip
   libgtest-dev googletest libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   wine wine64 xvfb xauth x11-utils fonts-wqy-microhei locales

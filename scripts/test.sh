@@ -15,3 +15,5 @@ if ! REASON=$(sh cmake/can-run-32bit.sh build); then
 fi
 xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset win32
 xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset win64
+# The release archives: built twice from two fresh clones, compared byte for byte.
+./scripts/check_release.sh

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 
+#include "config_text.h"
 #include "text_codec.h"
 
 const char* const kPlainFtpNote =

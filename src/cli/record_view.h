@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "config_text.h"
 #include "factory_config.h"
 
 // Unscrambles a file image into *pConfig. False, *pConfig untouched, unless

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config_store.h"
+#include "config_text.h"
 
 // "cannot <verb> PATH: <reason>", or "PATH is not a regular file" and the like.
 inline std::string StoreFailureText(const char* szVerb, const std::string& strPath, StoreStatus eStatus)

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 #include "factory_config.h"
 #include "store_status.h"
@@ -31,13 +30,6 @@ enum StoreDurability {
 // "<folder>\CFG_FTP.bin" on Windows, "<folder>/CFG_FTP.bin" elsewhere, into
 // szPath. False (and szPath empty) when it does not fit.
 bool FormConfigFilePath(const char* szFolder, char* szPath, size_t uSize);
-
-// The same, for callers that hold their paths in strings.
-inline std::string ConfigFilePath(const char* szFolder)
-{
-    char szPath[CONFIG_PATH_SIZE];
-    return FormConfigFilePath(szFolder, szPath, sizeof szPath) ? std::string(szPath) : std::string();
-}
 
 // Size of the file in bytes, or 0 (with "File not exist!") if it will not open
 // or is not a regular file.

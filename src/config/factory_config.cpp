@@ -16,11 +16,18 @@ FactoryConfig MakeFreshConfig()
     return sConfig;
 }
 
-std::string BoundedText(const char* pField, size_t uWidth)
+size_t BoundedLength(const char* pField, size_t uWidth)
 {
     const void* pNul = std::memchr(pField, '\0', uWidth);
-    size_t uLength = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pField) : uWidth;
-    return std::string(pField, uLength);
+    return pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pField) : uWidth;
+}
+
+const char* CopyBoundedText(const char* pField, size_t uWidth, char* szText)
+{
+    size_t uLength = BoundedLength(pField, uWidth);
+    std::memcpy(szText, pField, uLength);
+    szText[uLength] = '\0';
+    return szText;
 }
 
 bool IsFieldTerminated(const char* pField, size_t uWidth)

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 enum { CONFIG_RECORD_SIZE = 308 };
 
@@ -53,14 +52,26 @@ extern FactoryConfig g_sFactoryConfig;
 // A record with the fresh values, for callers that need one of their own.
 FactoryConfig MakeFreshConfig();
 
-// The text of a field: its bytes up to the first NUL, but never more than the
-// field's width, so that a loaded field without a NUL is not read past its end.
-std::string BoundedText(const char* pField, size_t uWidth);
+// The length of a field's text: its bytes up to the first NUL, but never
+// more than the field's width, so that a loaded field without a NUL is not
+// read past its end.
+size_t BoundedLength(const char* pField, size_t uWidth);
 
 template <size_t N>
-std::string FieldText(const char (&field)[N])
+size_t FieldLength(const char (&field)[N])
 {
-    return BoundedText(field, N);
+    return BoundedLength(field, N);
+}
+
+// Copies the text of a field into szText, NUL-terminated; szText has room for
+// the whole field and a NUL, the most a field without its NUL can hold.
+// Returns szText.
+const char* CopyBoundedText(const char* pField, size_t uWidth, char* szText);
+
+template <size_t N>
+const char* CopyFieldText(const char (&field)[N], char (&szText)[N + 1])
+{
+    return CopyBoundedText(field, N, szText);
 }
 
 // True when the field holds a NUL within its width.

@@ -1,34 +1,38 @@
 // Matching the text of a combo box against its items.
 #include "combo_text.h"
 
-#include <string>
-
 namespace {
+
+// Room for a text of the box, NUL included. Every item is far shorter, so a
+// text that fills this cannot name one.
+enum { COMBO_TEXT_SIZE = 128 };
 
 unsigned char AsciiLower(unsigned char ch)
 {
     return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
 }
 
-std::string ComboText(HWND hCombo)
+// The box's text into szText; false when it is longer than the buffer holds.
+bool ComboText(HWND hCombo, char (&szText)[COMBO_TEXT_SIZE])
 {
-    int iLength = GetWindowTextLengthA(hCombo);
-    std::string strText(static_cast<size_t>(iLength > 0 ? iLength : 0) + 1, '\0');
-    int iCopied = GetWindowTextA(hCombo, &strText[0], static_cast<int>(strText.size()));
-    strText.resize(static_cast<size_t>(iCopied > 0 ? iCopied : 0));
-    return strText;
+    int iCopied = GetWindowTextA(hCombo, szText, COMBO_TEXT_SIZE);
+    if (iCopied < 0)
+        iCopied = 0;
+    szText[iCopied] = '\0';
+    return iCopied < COMBO_TEXT_SIZE - 1;
 }
 
-std::string ComboItem(HWND hCombo, int iItem)
+// Item iItem into szItem; false when there is no such item or it does not fit.
+bool ComboItem(HWND hCombo, int iItem, char (&szItem)[COMBO_TEXT_SIZE])
 {
     LRESULT lLength = SendMessageA(hCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(iItem), 0);
-    if (lLength == CB_ERR)
-        return std::string();
-    std::string strItem(static_cast<size_t>(lLength) + 1, '\0');
-    LRESULT lCopied = SendMessageA(hCombo, CB_GETLBTEXT, static_cast<WPARAM>(iItem),
-                                   reinterpret_cast<LPARAM>(&strItem[0]));
-    strItem.resize(lCopied == CB_ERR ? 0 : static_cast<size_t>(lCopied));
-    return strItem;
+    if (lLength == CB_ERR || lLength >= COMBO_TEXT_SIZE)
+        return false;
+    LRESULT lCopied = SendMessageA(hCombo, CB_GETLBTEXT, static_cast<WPARAM>(iItem), reinterpret_cast<LPARAM>(szItem));
+    if (lCopied == CB_ERR)
+        return false;
+    szItem[lCopied] = '\0';
+    return true;
 }
 
 } // namespace
@@ -56,10 +60,13 @@ int SelectItemMatchingText(HWND hCombo)
 {
     if (SendMessageA(hCombo, CB_GETCURSEL, 0, 0) != CB_ERR)
         return 0;
-    std::string strText = ComboText(hCombo);
+    char szText[COMBO_TEXT_SIZE];
+    if (!ComboText(hCombo, szText))
+        return 0;
     int iCount = static_cast<int>(SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
     for (int iItem = 0; iItem < iCount; ++iItem) {
-        if (TextsEqualIgnoringAsciiCase(CP_ACP, strText.c_str(), ComboItem(hCombo, iItem).c_str())) {
+        char szItem[COMBO_TEXT_SIZE];
+        if (ComboItem(hCombo, iItem, szItem) && TextsEqualIgnoringAsciiCase(CP_ACP, szText, szItem)) {
             SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(iItem), 0);
             return 1;
         }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "config_store.h"
 #include "dialog_handlers.h"
@@ -41,6 +40,14 @@ void FetchControlHandles(HWND hDlg)
     g_hDirEdit = GetDlgItem(hDlg, IDC_DIR_EDIT);
 }
 
+// Shows a field's text in an edit, bounded to the field's width.
+template <size_t N>
+void ShowField(HWND hEdit, const char (&field)[N])
+{
+    char szText[N + 1];
+    SetWindowTextA(hEdit, CopyFieldText(field, szText));
+}
+
 } // namespace
 
 int SetSavePath(const char* szFolder)
@@ -54,15 +61,12 @@ int SetSavePath(const char* szFolder)
 
 void InitSavePathFromCurDir()
 {
-    DWORD dwSize = GetCurrentDirectoryA(0, nullptr);
-    if (dwSize == 0)
+    // A folder that does not fit the save folder's room is not taken.
+    char szCurDir[CONFIG_SAVE_PATH_SIZE];
+    DWORD dwLength = GetCurrentDirectoryA(sizeof szCurDir, szCurDir);
+    if (dwLength == 0 || dwLength >= sizeof szCurDir)
         return;
-    std::vector<char> achCurDir(dwSize);
-    DWORD dwLength = GetCurrentDirectoryA(dwSize, achCurDir.data());
-    // A directory that changed in between and no longer fits counts as failed.
-    if (dwLength == 0 || dwLength >= dwSize)
-        return;
-    if (SetSavePath(achCurDir.data()))
+    if (SetSavePath(szCurDir))
         std::printf("CurDir:%s\n", g_szSavePath);
 }
 
@@ -76,7 +80,7 @@ void ApplyDirMode()
     } else {
         EnableWindow(g_hDirEdit, TRUE);
     }
-    SetWindowTextA(g_hDirEdit, FieldText(g_sFactoryConfig.szFtpDir).c_str());
+    ShowField(g_hDirEdit, g_sFactoryConfig.szFtpDir);
 }
 
 void UpdateControlStates()
@@ -112,13 +116,13 @@ void OnInitDialog(HWND hDlg)
     ApplyCaptions(hDlg);
 
     // Loaded fields may lack their NUL; each is shown bounded to its width.
-    SetWindowTextA(g_hServerEdit, FieldText(g_sFactoryConfig.szDebugUrl).c_str());
+    ShowField(g_hServerEdit, g_sFactoryConfig.szDebugUrl);
     char szPort[6] = {0};
     std::snprintf(szPort, sizeof szPort, "%d", static_cast<int>(g_sFactoryConfig.uwDebugPort));
     SetWindowTextA(g_hPortEdit, szPort);
-    SetWindowTextA(g_hUrl1Edit, FieldText(g_sFactoryConfig.szUrl1).c_str());
-    SetWindowTextA(g_hUserEdit, FieldText(g_sFactoryConfig.szFtpUser).c_str());
-    SetWindowTextA(g_hPasswordEdit, FieldText(g_sFactoryConfig.szFtpPassword).c_str());
+    ShowField(g_hUrl1Edit, g_sFactoryConfig.szUrl1);
+    ShowField(g_hUserEdit, g_sFactoryConfig.szFtpUser);
+    ShowField(g_hPasswordEdit, g_sFactoryConfig.szFtpPassword);
 
     // Item index = record value: add in this order, never sorted.
     SendMessageA(g_hTypeCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("SFTP"));

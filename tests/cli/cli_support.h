@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_app.h"
+#include "config_text.h"
 #include "factory_config.h"
 #include "record_image.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "config_text.h"
 #include "factory_config.h"
 #include "record_fields.h"
 
@@ -38,6 +39,33 @@ TEST(RecordTest, UnterminatedFieldIsBoundedByItsWidth)
     EXPECT_EQ(FieldText(sConfig.szDebugUrl), std::string(61, 'a'));
     // The last field ends the record: nothing beyond it may be read.
     EXPECT_EQ(FieldText(sConfig.szFtpPassword), std::string(33, 'p'));
+}
+
+// The fixed-buffer copy the dialog shows: the text and one NUL, never more
+// than the field, whatever follows it in the record.
+TEST(RecordTest, CopyFieldTextIsBoundedAndTerminated)
+{
+    FactoryConfig sConfig = MakeFreshConfig();
+    std::memset(sConfig.szDebugUrl, 'a', sizeof sConfig.szDebugUrl);
+    sConfig.byUrl1Enable = 'X';
+    std::memcpy(sConfig.szFtpDir, "/up\0old", 8);
+    std::memset(sConfig.szFtpPassword, 'p', sizeof sConfig.szFtpPassword);
+
+    char szUrl[sizeof sConfig.szDebugUrl + 1];
+    std::memset(szUrl, '#', sizeof szUrl);
+    EXPECT_EQ(CopyFieldText(sConfig.szDebugUrl, szUrl), szUrl);
+    EXPECT_EQ(std::string(szUrl), std::string(61, 'a'));
+    EXPECT_EQ(FieldLength(sConfig.szDebugUrl), 61u);
+
+    char szDir[sizeof sConfig.szFtpDir + 1];
+    EXPECT_STREQ(CopyFieldText(sConfig.szFtpDir, szDir), "/up");
+    EXPECT_EQ(FieldLength(sConfig.szFtpDir), 3u);
+
+    char szPassword[sizeof sConfig.szFtpPassword + 1];
+    EXPECT_EQ(std::string(CopyFieldText(sConfig.szFtpPassword, szPassword)), std::string(33, 'p'));
+
+    char szEmpty[sizeof sConfig.szFtpUser + 1];
+    EXPECT_STREQ(CopyFieldText(sConfig.szFtpUser, szEmpty), "");
 }
 
 TEST(RecordTest, FieldTextKeepsCodePageBytes)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_store.h"
+#include "config_text.h"
 #include "factory_config.h"
 #include "record_image.h"
 #include "temp_folder.h"

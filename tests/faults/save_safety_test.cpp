@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "config_store.h"
+#include "config_text.h"
 #include "factory_config.h"
 #include "fault_support.h"
 #include "record_image.h"

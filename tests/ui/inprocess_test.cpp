@@ -12,6 +12,7 @@
 
 #include "combo_text.h"
 #include "config_store.h"
+#include "config_text.h"
 #include "dialog_handlers.h"
 #include "dialog_state.h"
 #include "factory_config.h"
