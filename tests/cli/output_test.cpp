@@ -24,7 +24,7 @@ FactoryConfig EveryLine()
     std::memcpy(s.szFtpDir, "/up\0stale", 10);
     s.byReserved2 = 0x5A;
     std::memcpy(s.szFtpServer, "a\\b\x01\t\"q\"", 9);
-    std::memcpy(s.szFtpUser, "\xFF\xFE\x81", 4);
+    std::memcpy(s.szFtpUser, "\xFF\x81", 3); // no code page 936 decodes either byte
     std::memcpy(s.szFtpPassword, "p\0\0\0\x7F", 5);
     return s;
 }
@@ -90,7 +90,7 @@ Offset  Field          Value
                        behind the NUL, from offset 136: 73 74 61 6c 65
    164  byReserved2    90
    165  szFtpServer    "a\\b\x01\x09\"q\""
-   226  szFtpUser      "\xFF\xFE\x81"
+   226  szFtpUser      "\xFF\x81"
    275  szFtpPassword  "p"
                        behind the NUL, from offset 277: 00 00 7f
 )golden");
@@ -193,8 +193,8 @@ TEST(OutputTest, ShowJsonOfEveryLine)
       "offset": 226,
       "size": 49,
       "text": null,
-      "display": "\\xFF\\xFE\\x81",
-      "hex": "fffe81",
+      "display": "\\xFF\\x81",
+      "hex": "ff81",
       "terminated": true,
       "tail": null
     },
