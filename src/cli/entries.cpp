@@ -5,17 +5,10 @@
 #include <cstring>
 
 #include "generate_messages.h"
+#include "name_case.h"
 #include "text_codec.h"
 
 namespace {
-
-std::string Lower(std::string str)
-{
-    for (char& ch : str)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return str;
-}
 
 // Encodes a text for a field of uWidth bytes (NUL included). Appends a
 // problem and returns false when it cannot be stored exactly.
@@ -73,10 +66,10 @@ bool ParsePort(const std::string& strPort, uint16_t* puwPort, bool* pbRange)
 
 bool ParseTransferType(const std::string& strType, uint8_t* pbyType)
 {
-    std::string strLower = Lower(strType);
-    if (strLower == "sftp")
+    std::string strUpper = UpperAscii(strType);
+    if (strUpper == "SFTP")
         *pbyType = SELECT_SFTP;
-    else if (strLower == "ftp")
+    else if (strUpper == "FTP")
         *pbyType = SELECT_FTP;
     else
         return false;

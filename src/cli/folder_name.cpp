@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string UpperAscii(std::string str)
-{
-    for (char& ch : str)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    return str;
-}
-
 bool IsReservedDeviceName(const std::string& strName)
 {
     // Windows reserves these with any extension too ("NUL.txt"), and ignores

@@ -25,29 +25,31 @@ struct RecordField {
     FieldKind eKind;
 };
 
-enum { RECORD_FIELD_COUNT = 12 };
+// name, offset, size, kind: the one list of the fields, in file order.
+#define FTPCONFIG_RECORD_FIELDS(FIELD)              \
+    FIELD(bySelectBy, 0, 1, FIELD_TRANSFER_TYPE)    \
+    FIELD(byReserved1, 1, 1, FIELD_NUMBER)          \
+    FIELD(uwDebugPort, 2, 2, FIELD_NUMBER)          \
+    FIELD(szDebugUrl, 4, 61, FIELD_TEXT)            \
+    FIELD(byUrl1Enable, 65, 1, FIELD_FLAG)          \
+    FIELD(szUrl1, 66, 62, FIELD_TEXT)               \
+    FIELD(iFtpDirMode, 128, 4, FIELD_DIR_MODE)      \
+    FIELD(szFtpDir, 132, 32, FIELD_TEXT)            \
+    FIELD(byReserved2, 164, 1, FIELD_NUMBER)        \
+    FIELD(szFtpServer, 165, 61, FIELD_TEXT)         \
+    FIELD(szFtpUser, 226, 49, FIELD_TEXT)           \
+    FIELD(szFtpPassword, 275, 33, FIELD_TEXT)
 
-constexpr RecordField kRecordFields[RECORD_FIELD_COUNT] = {
-    {"bySelectBy", 0, 1, FIELD_TRANSFER_TYPE},
-    {"byReserved1", 1, 1, FIELD_NUMBER},
-    {"uwDebugPort", 2, 2, FIELD_NUMBER},
-    {"szDebugUrl", 4, 61, FIELD_TEXT},
-    {"byUrl1Enable", 65, 1, FIELD_FLAG},
-    {"szUrl1", 66, 62, FIELD_TEXT},
-    {"iFtpDirMode", 128, 4, FIELD_DIR_MODE},
-    {"szFtpDir", 132, 32, FIELD_TEXT},
-    {"byReserved2", 164, 1, FIELD_NUMBER},
-    {"szFtpServer", 165, 61, FIELD_TEXT},
-    {"szFtpUser", 226, 49, FIELD_TEXT},
-    {"szFtpPassword", 275, 33, FIELD_TEXT},
-};
+#define FTPCONFIG_FIELD_ENTRY(name, offset, size, kind) {#name, offset, size, kind},
+constexpr RecordField kRecordFields[] = {FTPCONFIG_RECORD_FIELDS(FTPCONFIG_FIELD_ENTRY)};
+#undef FTPCONFIG_FIELD_ENTRY
 
-namespace record_fields_check {
-
-constexpr bool SameName(const char* a, const char* b)
-{
-    return *a == *b && (*a == '\0' || SameName(a + 1, b + 1));
-}
+// Each entry is the structure's member of that name, where the structure has it.
+#define FTPCONFIG_FIELD_CHECK(name, offset, size, kind)                                      \
+    static_assert(offsetof(FactoryConfig, name) == (offset) && sizeof(FactoryConfig::name) == (size), \
+                  #name " is at its offset with its size");
+FTPCONFIG_RECORD_FIELDS(FTPCONFIG_FIELD_CHECK)
+#undef FTPCONFIG_FIELD_CHECK
 
 // Each field starts where the one before ends, and the last ends the record.
 constexpr bool FieldsTileTheRecord()
@@ -60,28 +62,7 @@ constexpr bool FieldsTileTheRecord()
     }
     return uNext == CONFIG_RECORD_SIZE;
 }
-
-} // namespace record_fields_check
-
-#define RECORD_FIELD_MATCHES(i, member)                                                                   \
-    static_assert(record_fields_check::SameName(kRecordFields[i].szName, #member)                         \
-                      && kRecordFields[i].uOffset == offsetof(FactoryConfig, member)                     \
-                      && kRecordFields[i].uSize == sizeof(FactoryConfig::member),                        \
-                  "field table entry " #i " is " #member)
-RECORD_FIELD_MATCHES(0, bySelectBy);
-RECORD_FIELD_MATCHES(1, byReserved1);
-RECORD_FIELD_MATCHES(2, uwDebugPort);
-RECORD_FIELD_MATCHES(3, szDebugUrl);
-RECORD_FIELD_MATCHES(4, byUrl1Enable);
-RECORD_FIELD_MATCHES(5, szUrl1);
-RECORD_FIELD_MATCHES(6, iFtpDirMode);
-RECORD_FIELD_MATCHES(7, szFtpDir);
-RECORD_FIELD_MATCHES(8, byReserved2);
-RECORD_FIELD_MATCHES(9, szFtpServer);
-RECORD_FIELD_MATCHES(10, szFtpUser);
-RECORD_FIELD_MATCHES(11, szFtpPassword);
-#undef RECORD_FIELD_MATCHES
-static_assert(record_fields_check::FieldsTileTheRecord(), "the fields cover the record without gap or overlap");
+static_assert(FieldsTileTheRecord(), "the fields cover the record without gap or overlap");
 
 // The field of that name; nullptr if there is none.
 const RecordField* FindRecordField(const char* szName);

@@ -118,18 +118,19 @@ class MakeRefusalTest : public ::testing::TestWithParam<testsupport::RefusalCase
 TEST_P(MakeRefusalTest, PrintsTheDialogsMessageAndWritesNothing)
 {
     const testsupport::RefusalCase& c = GetParam();
+    const ConfigEntries& e = c.sEntries;
     testsupport::TempFolder temp;
-    std::vector<std::string> astrArgs = {"make", "--type", c.strType, "-o", temp.String()};
+    std::vector<std::string> astrArgs = {"make", "--type", e.strType, "-o", temp.String()};
     if (c.uCodepage != 936) // else the default is what counts
         astrArgs.insert(astrArgs.end(), {"--codepage", std::to_string(c.uCodepage)});
     // An empty entry is an option not given.
     const std::pair<const char*, const std::string*> kEntries[] = {
-        {"--server", &c.strServer}, {"--port", &c.strPort}, {"--user", &c.strUser}, {"--password", &c.strPassword}};
+        {"--server", &e.strServer}, {"--port", &e.strPort}, {"--user", &e.strUser}, {"--password", &e.strPassword}};
     for (const auto& entry : kEntries)
         if (!entry.second->empty())
             astrArgs.insert(astrArgs.end(), {entry.first, *entry.second});
-    if (c.bSpecifyDir)
-        astrArgs.insert(astrArgs.end(), {"--dir", c.strDir});
+    if (e.bSpecifyDir)
+        astrArgs.insert(astrArgs.end(), {"--dir", e.strDir});
     clitest::Outcome made = Ftpcfg(astrArgs);
     EXPECT_EQ(made.iCode, 2);
     EXPECT_EQ(made.strErr, "Generate failed!\n" + c.strMessage + "\n");

@@ -23,19 +23,6 @@ ConfigEntries GoodEntries()
 
 using testsupport::Repeat;
 
-ConfigEntries EntriesOf(const testsupport::RefusalCase& c)
-{
-    ConfigEntries e;
-    e.strType = c.strType;
-    e.strServer = c.strServer;
-    e.strPort = c.strPort;
-    e.strUser = c.strUser;
-    e.strPassword = c.strPassword;
-    e.bSpecifyDir = c.bSpecifyDir;
-    e.strDir = c.strDir;
-    return e;
-}
-
 class RefusalTest : public ::testing::TestWithParam<testsupport::RefusalCase> {};
 
 TEST_P(RefusalTest, ReportsTheFirstProblemAndLeavesTheRecordAlone)
@@ -43,7 +30,7 @@ TEST_P(RefusalTest, ReportsTheFirstProblemAndLeavesTheRecordAlone)
     FactoryConfig sConfig = clitest::GoodRecord();
     FactoryConfig sBefore = sConfig;
     std::vector<EntryProblem> aProblems;
-    EXPECT_FALSE(ApplyEntries(EntriesOf(GetParam()), GetParam().uCodepage, &sConfig, &aProblems));
+    EXPECT_FALSE(ApplyEntries(GetParam().sEntries, GetParam().uCodepage, &sConfig, &aProblems));
     ASSERT_FALSE(aProblems.empty());
     EXPECT_EQ(aProblems[0].strColumn, GetParam().strColumn);
     EXPECT_EQ(aProblems[0].strMessage, GetParam().strMessage);
