@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "factory_config.h"
 #include "process_launcher.h"
+#include "record_image.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -185,6 +187,21 @@ inline std::string Describe(const ProcessResult& r)
 {
     return "exit " + std::to_string(r.iExitCode) + " signal " + std::to_string(r.iSignal) + "\nout: " + r.strOut
            + "\nerr: " + r.strErr;
+}
+
+// A file as a camera would have it, with a spare server that a save must
+// carry over.
+inline std::string OldImage()
+{
+    FactoryConfig s = MakeFreshConfig();
+    s.byReserved1 = 0xA5;
+    s.byUrl1Enable = 1;
+    std::strcpy(s.szUrl1, "spare.example.net");
+    std::strcpy(s.szDebugUrl, "old.example.net");
+    std::strcpy(s.szFtpServer, "old.example.net");
+    std::strcpy(s.szFtpUser, "old-user");
+    std::strcpy(s.szFtpPassword, "old-pw");
+    return testsupport::EncodedImage<std::string>(s);
 }
 
 // Every regular file below a folder, with its bytes, by path relative to it.

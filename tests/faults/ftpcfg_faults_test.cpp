@@ -19,23 +19,11 @@
 namespace {
 
 using faults::Describe;
+using faults::OldImage;
 using faults::ReadFile;
 using faults::WriteFile;
 
 const std::string kFtpcfg = FTPCFG_EXECUTABLE;
-
-std::string OldImage()
-{
-    FactoryConfig s = MakeFreshConfig();
-    s.bySelectBy = SELECT_SFTP;
-    s.uwDebugPort = 22;
-    std::strcpy(s.szDebugUrl, "old.example.net");
-    std::strcpy(s.szFtpServer, "old.example.net");
-    std::strcpy(s.szFtpUser, "old-user");
-    std::strcpy(s.szFtpPassword, "old-pw");
-    std::strcpy(s.szFtpDir, "/");
-    return testsupport::EncodedImage<std::string>(s);
-}
 
 std::vector<std::string> MakeArgs(const std::filesystem::path& folder)
 {

@@ -26,26 +26,12 @@ namespace {
 using faults::Describe;
 using faults::ProcessOptions;
 using faults::ProcessResult;
+using faults::OldImage;
 using faults::ReadFile;
 using faults::RunProcess;
 using faults::WriteFile;
 
 const std::string kFtpcfg = FTPCFG_EXECUTABLE;
-
-// A file as a camera would have it, with a spare server that a save must
-// carry over.
-std::string OldImage()
-{
-    FactoryConfig s = MakeFreshConfig();
-    s.byReserved1 = 0xA5;
-    s.byUrl1Enable = 1;
-    std::strcpy(s.szUrl1, "spare.example.net");
-    std::strcpy(s.szDebugUrl, "old.example.net");
-    std::strcpy(s.szFtpServer, "old.example.net");
-    std::strcpy(s.szFtpUser, "old-user");
-    std::strcpy(s.szFtpPassword, "old-pw");
-    return testsupport::EncodedImage<std::string>(s);
-}
 
 std::vector<std::string> MakeArgs(const std::string& strFolder)
 {

@@ -55,22 +55,6 @@ void MakeWithFtpcfg(const std::filesystem::path& folder, const Entries& sEntries
     EXPECT_EQ(r.iExitCode, 0) << r.strErr;
 }
 
-FactoryConfig LoadedRecord()
-{
-    FactoryConfig sConfig = MakeFreshConfig();
-    sConfig.byReserved1 = 0xA5;
-    uitest::PutText(sConfig.szDebugUrl, "longserver.example.com");
-    sConfig.byUrl1Enable = 1;
-    uitest::PutText(sConfig.szUrl1, "backup.example.com");
-    sConfig.iFtpDirMode = FTP_DIR_SPECIFY;
-    uitest::PutText(sConfig.szFtpDir, "/upload/camera-one");
-    sConfig.byReserved2 = 0x5A;
-    uitest::PutText(sConfig.szFtpServer, "another.long.name.example");
-    uitest::PutText(sConfig.szFtpUser, "installer-account");
-    uitest::PutText(sConfig.szFtpPassword, "longpassword");
-    return sConfig;
-}
-
 } // namespace
 
 TEST(CliParity, MakeWritesWhatGenerateWrites)
@@ -85,8 +69,8 @@ TEST(CliParity, MakeWritesWhatGenerateWrites)
             SCOPED_TRACE(std::string(sEntries.szServer) + (bLoaded ? " over a loaded file" : " fresh"));
             testsupport::TempFolder dialogFolder, cliFolder;
             if (bLoaded) {
-                uitest::WritePlainConfig(dialogFolder.Path(), LoadedRecord());
-                uitest::WritePlainConfig(cliFolder.Path(), LoadedRecord());
+                uitest::WritePlainConfig(dialogFolder.Path(), uitest::CameraRecord());
+                uitest::WritePlainConfig(cliFolder.Path(), uitest::CameraRecord());
             }
             GenerateInDialog(dialogFolder.Path(), sEntries);
             MakeWithFtpcfg(cliFolder.Path(), sEntries);

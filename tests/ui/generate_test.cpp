@@ -67,20 +67,10 @@ TEST(Generate, FreshStartWritesExactlyTheEntries)
 
 TEST(Generate, LoadedFileKeepsReservedBytesUrl1AndTails)
 {
-    FactoryConfig sLoaded = MakeFreshConfig();
+    FactoryConfig sLoaded = uitest::CameraRecord();
     sLoaded.bySelectBy = SELECT_FTP;
-    sLoaded.byReserved1 = 0xA5;
     sLoaded.uwDebugPort = 990;
-    uitest::PutText(sLoaded.szDebugUrl, "longserver.example.com");
-    sLoaded.byUrl1Enable = 1;
-    uitest::PutText(sLoaded.szUrl1, "backup.example.com");
     std::memset(sLoaded.szUrl1 + 20, 0x7E, 30); // junk behind the NUL
-    sLoaded.iFtpDirMode = FTP_DIR_SPECIFY;
-    uitest::PutText(sLoaded.szFtpDir, "/upload/camera-one");
-    sLoaded.byReserved2 = 0x5A;
-    uitest::PutText(sLoaded.szFtpServer, "another.long.name.example");
-    uitest::PutText(sLoaded.szFtpUser, "installer-account");
-    uitest::PutText(sLoaded.szFtpPassword, "longpassword");
     testsupport::TempFolder folder;
     uitest::WritePlainConfig(folder.Path(), sLoaded);
 

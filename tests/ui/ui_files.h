@@ -64,4 +64,22 @@ inline FactoryConfig ReadRecord(const std::filesystem::path& folder)
     return sConfig;
 }
 
+// A file as a camera may hold it: reserved bytes, URL 1 on, and texts long
+// enough that shorter entries leave their tails behind.
+inline FactoryConfig CameraRecord()
+{
+    FactoryConfig sConfig = MakeFreshConfig();
+    sConfig.byReserved1 = 0xA5;
+    PutText(sConfig.szDebugUrl, "longserver.example.com");
+    sConfig.byUrl1Enable = 1;
+    PutText(sConfig.szUrl1, "backup.example.com");
+    sConfig.iFtpDirMode = FTP_DIR_SPECIFY;
+    PutText(sConfig.szFtpDir, "/upload/camera-one");
+    sConfig.byReserved2 = 0x5A;
+    PutText(sConfig.szFtpServer, "another.long.name.example");
+    PutText(sConfig.szFtpUser, "installer-account");
+    PutText(sConfig.szFtpPassword, "longpassword");
+    return sConfig;
+}
+
 } // namespace uitest
