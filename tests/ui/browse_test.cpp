@@ -17,35 +17,20 @@ using uitest::FtpConfigProcess;
 
 namespace {
 
-struct PickerSearch {
-    DWORD dwProcessId;
-    HWND hMain;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindPickerProc(HWND hWnd, LPARAM lParam)
-{
-    PickerSearch* pSearch = reinterpret_cast<PickerSearch*>(lParam);
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid == pSearch->dwProcessId && hWnd != pSearch->hMain && IsWindowVisible(hWnd)
-        && FindWindowExA(hWnd, nullptr, WC_TREEVIEWA, nullptr)) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND OpenPicker(const FtpConfigProcess& app)
 {
     app.Click(IDC_BROWSE);
-    PickerSearch sSearch = {app.ProcessId(), app.Dialog(), nullptr};
-    for (int i = 0; i < 500 && !sSearch.hFound; ++i) {
-        EnumWindows(FindPickerProc, reinterpret_cast<LPARAM>(&sSearch));
-        if (!sSearch.hFound)
+    // The picker is the window with a folder tree; its owner is whatever
+    // window was in front, so it is not asked for.
+    HWND hPicker = nullptr;
+    for (int i = 0; i < 500 && !hPicker; ++i) {
+        hPicker = uitest::FindTopLevelWindow(app.ProcessId(), [&](HWND hWnd) {
+            return hWnd != app.Dialog() && FindWindowExA(hWnd, nullptr, WC_TREEVIEWA, nullptr) != nullptr;
+        });
+        if (!hPicker)
             Sleep(20);
     }
-    return sSearch.hFound;
+    return hPicker;
 }
 
 void WaitUntilGone(HWND hWnd)

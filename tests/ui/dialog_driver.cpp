@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,21 +18,16 @@ const DWORD kStepMs = 20;
 
 struct FindState {
     DWORD dwProcessId;
-    HWND hOwner;
-    HWND hExcept;
+    const std::function<bool(HWND)>* pfnMatches;
     HWND hFound;
 };
 
-BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam)
+BOOL CALLBACK FindWindowProc(HWND hWnd, LPARAM lParam)
 {
     FindState* pState = reinterpret_cast<FindState*>(lParam);
     DWORD dwPid = 0;
     GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid != pState->dwProcessId || hWnd == pState->hExcept || !IsWindowVisible(hWnd))
-        return TRUE;
-    char szClass[16] = "";
-    GetClassNameA(hWnd, szClass, sizeof szClass);
-    if (std::string(szClass) != "#32770" || GetWindow(hWnd, GW_OWNER) != pState->hOwner)
+    if (dwPid != pState->dwProcessId || !IsWindowVisible(hWnd) || !(*pState->pfnMatches)(hWnd))
         return TRUE;
     pState->hFound = hWnd;
     return FALSE;
@@ -91,11 +87,20 @@ std::string WindowText(HWND hWnd)
     return std::string(achText.data(), uCopied);
 }
 
+HWND FindTopLevelWindow(DWORD dwProcessId, const std::function<bool(HWND)>& fnMatches)
+{
+    FindState sState = {dwProcessId, &fnMatches, nullptr};
+    EnumWindows(FindWindowProc, reinterpret_cast<LPARAM>(&sState));
+    return sState.hFound;
+}
+
 HWND FindTopLevelDialog(DWORD dwProcessId, HWND hOwner, HWND hExcept)
 {
-    FindState sState = {dwProcessId, hOwner, hExcept, nullptr};
-    EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&sState));
-    return sState.hFound;
+    return FindTopLevelWindow(dwProcessId, [&](HWND hWnd) {
+        char szClass[16] = "";
+        GetClassNameA(hWnd, szClass, sizeof szClass);
+        return hWnd != hExcept && std::string(szClass) == "#32770" && GetWindow(hWnd, GW_OWNER) == hOwner;
+    });
 }
 
 FtpConfigProcess::FtpConfigProcess(const std::string& strFolder, const std::vector<std::string>& astrArguments)

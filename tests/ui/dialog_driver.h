@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ private:
     PROCESS_INFORMATION m_sProcess = {};
     HWND m_hDlg = nullptr;
 };
+
+// The first visible top-level window of a process that fnMatches accepts.
+HWND FindTopLevelWindow(DWORD dwProcessId, const std::function<bool(HWND)>& fnMatches);
 
 // Top-level dialog windows (class #32770) of a process.
 HWND FindTopLevelDialog(DWORD dwProcessId, HWND hOwner, HWND hExcept = nullptr);
