@@ -124,7 +124,7 @@ ProbeCall TimedStep(ProbeReport* r, const std::string& strName, Fn fn, const std
 
 void Fail(ProbeReport* r, const std::string& strDiagnosis)
 {
-    if (r->iExitCode == 0) {
+    if (r->iExitCode == EXIT_DONE) {
         r->iExitCode = EXIT_REMOTE_FAILED;
         r->strDiagnosis = strDiagnosis;
     }
@@ -340,7 +340,7 @@ std::string RenderProbeText(const ProbeReport& r)
     }
     if (!r.strHostKey.empty())
         str += "Server host key: " + r.strHostKey + "\n";
-    if (r.iExitCode == 0)
+    if (r.iExitCode == EXIT_DONE)
         str += "OK: " + std::string(r.bWriteTest ? "the camera can log in and upload to " : "the camera can log in and use ")
                + DirectoryName(r) + ".\n";
     else
@@ -351,7 +351,7 @@ std::string RenderProbeText(const ProbeReport& r)
 std::string RenderProbeSummary(const ProbeReport& r)
 {
     std::string str = Url(r) + " " + DirectoryName(r) + ": ";
-    if (r.iExitCode != 0)
+    if (r.iExitCode != EXIT_DONE)
         return str + "FAILED (exit " + std::to_string(r.iExitCode) + "): " + r.strDiagnosis;
     str += "OK, " + FormatSeconds(TotalSeconds(r));
     if (!r.bWriteTest)
@@ -389,7 +389,7 @@ std::string RenderProbeJson(const ProbeReport& r, const std::string& strSource, 
                           {"detail", s.strDetail}});
     j["steps"] = jSteps;
     j["host_key"] = r.strHostKey.empty() ? ordered_json(nullptr) : ordered_json(r.strHostKey);
-    j["ok"] = r.iExitCode == 0;
+    j["ok"] = r.iExitCode == EXIT_DONE;
     j["exit_code"] = r.iExitCode;
     j["diagnosis"] = r.strDiagnosis.empty() ? ordered_json(nullptr) : ordered_json(r.strDiagnosis);
     j["test_file"] = r.strTestFile.empty() ? ordered_json(nullptr) : ordered_json(r.strTestFile);

@@ -30,7 +30,7 @@ struct ProbeReport {
 
     std::vector<ProbeStep> aSteps;
     std::string strHostKey;   // SFTP: "SHA256:..."
-    int iExitCode = 0;        // 0, or EXIT_UNREACHABLE, EXIT_LOGIN_REJECTED, EXIT_REMOTE_FAILED
+    int iExitCode = EXIT_DONE; // or EXIT_UNREACHABLE, EXIT_LOGIN_REJECTED, EXIT_REMOTE_FAILED
     std::string strDiagnosis; // empty when everything worked
     std::string strTestFile;  // the test file's name, once an upload was tried
     bool bTestFileLeft = false;

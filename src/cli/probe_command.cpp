@@ -49,9 +49,9 @@ void RunJob(ProbeJob* pJob, unsigned uCodepage, bool bWrite)
 // The lower non-zero code wins: bad input, then the earliest failed stage.
 int Worse(int iCode, int iOther)
 {
-    if (iCode == 0)
+    if (iCode == EXIT_DONE)
         return iOther;
-    if (iOther == 0)
+    if (iOther == EXIT_DONE)
         return iCode;
     return std::min(iCode, iOther);
 }
