@@ -82,10 +82,7 @@ TEST_F(StoreTest, FifoInTheFilesPlaceIsNeitherWaitedOnNorReplaced)
     alarm(20);
     StartCapture();
     EXPECT_EQ(LoadConfig(), 0);
-    EXPECT_EQ(StopCapture(), "sizeof = 308\n"
-                             "File not exist!\n"
-                             "iGetFileSize = 0\n"
-                             "File szie != struct size!\n");
+    EXPECT_EQ(StopCapture(), kNoFileLines);
     StartCapture();
     EXPECT_EQ(SaveConfig(), 0);
     EXPECT_EQ(StopCapture(), "Open file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);

@@ -55,6 +55,12 @@ protected:
         return s;
     }
 
+    // What a load writes when there is no file to read.
+    static constexpr const char* kNoFileLines = "sizeof = 308\n"
+                                                "File not exist!\n"
+                                                "iGetFileSize = 0\n"
+                                                "File szie != struct size!\n";
+
     static void StartCapture() { ::testing::internal::CaptureStdout(); }
     static std::string StopCapture() { return ::testing::internal::GetCapturedStdout(); }
 

@@ -22,10 +22,7 @@ TEST_F(StoreTest, MissingFileIsRefusedAndTheRecordKept)
     g_sFactoryConfig = SampleConfig();
     StartCapture();
     EXPECT_EQ(LoadConfig(), 0);
-    EXPECT_EQ(StopCapture(), "sizeof = 308\n"
-                             "File not exist!\n"
-                             "iGetFileSize = 0\n"
-                             "File szie != struct size!\n");
+    EXPECT_EQ(StopCapture(), kNoFileLines);
     EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
