@@ -19,6 +19,8 @@ enum { CONFIG_DEFAULT_PORT = 21 };
 // The highest port: uwDebugPort is an unsigned 16-bit field.
 enum { CONFIG_PORT_MAX = 65535 };
 
+// The layout as a table: types and names in columns.
+// clang-format off
 struct FactoryConfig {
     uint8_t  bySelectBy;
     uint8_t  byReserved1;
@@ -33,6 +35,7 @@ struct FactoryConfig {
     char     szFtpUser[49];
     char     szFtpPassword[33];
 };
+// clang-format on
 
 // The structure's memory image is the file layout; these pin it down.
 static_assert(sizeof(FactoryConfig) == CONFIG_RECORD_SIZE, "record size");

@@ -3,6 +3,9 @@
 // them unchanged to the "A" functions, which expect the system's ANSI page.
 #include "text_tables.h"
 
+// A table, aligned by hand: each text beside the characters it encodes.
+// clang-format off
+
 // The two directory items are needed both as pairs and as the item table.
 #define ZH_DIR_ROOT    "\xb8\xf9\xc4\xbf\xc2\xbc"         /* 根目录 */
 #define ZH_DIR_SPECIFY "\xd6\xb8\xb6\xa8\xc4\xbf\xc2\xbc" /* 指定目录 */
@@ -68,3 +71,4 @@ TextPair MSG_SAVE_OK     = { "\xb3\xc9\xb9\xa6\xc9\xfa\xb3\xc9\xc5\xe4\xd6\xc3\x
                              "Generate Success!" };
 
 const char* const g_aszDirModeItems[4] = { ZH_DIR_ROOT, ZH_DIR_SPECIFY, "Root", "Specify" };
+// clang-format on
