@@ -14,7 +14,6 @@
 
 namespace {
 
-
 void BM_SaveAndLoadConfig(benchmark::State& state)
 {
     testsupport::TempFolder folder;

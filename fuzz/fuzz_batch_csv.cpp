@@ -59,8 +59,8 @@ long long CountReadableRows(const std::string& strCsv, CsvTextEncoding eText, bo
         ++llRows;
         for (uint64_t uFieldLine : sRow.auFieldLine)
             Require(uFieldLine >= sRow.uLine, "a field lies in its record");
-        for (const std::string* pField : {&sRow.strName, &sRow.strType, &sRow.strServer, &sRow.strPort,
-                                          &sRow.strUser, &sRow.strPassword, &sRow.strDir})
+        for (const std::string* pField : {&sRow.strName, &sRow.strType, &sRow.strServer, &sRow.strPort, &sRow.strUser,
+                                          &sRow.strPassword, &sRow.strDir})
             Require(IsValidUtf8(*pField), "fields are UTF-8");
     }
     return llRows;

@@ -83,8 +83,7 @@ bool CodePointBytes(unsigned uCode, unsigned uCodepage, std::string* pBytes)
 // U+00NN (a control; where both could be meant, the original decides), and
 // every other character goes back to the code page. Nothing may be lost on
 // the way, so this must give the original bytes.
-bool UndoDisplay(const std::string& strShown, unsigned uCodepage, const std::string& strOriginal,
-                 std::string* pBytes)
+bool UndoDisplay(const std::string& strShown, unsigned uCodepage, const std::string& strOriginal, std::string* pBytes)
 {
     pBytes->clear();
     size_t i = 0;

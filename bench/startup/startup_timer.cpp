@@ -56,8 +56,8 @@ double TimeStart(const char* szProgram)
     for (;;) {
         EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&sSearch));
         QueryPerformanceCounter(&liNow);
-        double dElapsed = 1000.0 * static_cast<double>(liNow.QuadPart - liStart.QuadPart) /
-                          static_cast<double>(liFrequency.QuadPart);
+        double dElapsed =
+            1000.0 * static_cast<double>(liNow.QuadPart - liStart.QuadPart) / static_cast<double>(liFrequency.QuadPart);
         if (sSearch.hWindow) {
             dMilliseconds = dElapsed;
             break;

@@ -141,14 +141,15 @@ void DrawProgress(std::ostream& err, long long llDone, long long llTotal)
     const int kWidth = 40;
     int iFilled = llTotal ? static_cast<int>(llDone * kWidth / llTotal) : kWidth;
     int iPercent = llTotal ? static_cast<int>(llDone * 100 / llTotal) : 100;
-    err << "\r[" << std::string(static_cast<size_t>(iFilled), '#') << std::string(static_cast<size_t>(kWidth - iFilled), '-')
-        << "] " << iPercent << "% " << llDone << "/" << llTotal << std::flush;
+    err << "\r[" << std::string(static_cast<size_t>(iFilled), '#')
+        << std::string(static_cast<size_t>(kWidth - iFilled), '-') << "] " << iPercent << "% " << llDone << "/"
+        << llTotal << std::flush;
 }
 
 } // namespace
 
-long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage,
-                       const std::string& strSourceName, std::ostream& err, CsvTextEncoding* pText)
+long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage, const std::string& strSourceName,
+                       std::ostream& err, CsvTextEncoding* pText)
 {
     CsvTextEncoding eText = CSV_TEXT_UTF8;
     CsvEncodingProblem sEncodingProblem;
@@ -196,8 +197,9 @@ long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepa
         if (it == mapFirstLine.end())
             mapFirstLine.emplace(strFolded, sRow.uLine);
         else
-            report.Add(RowProblem(sRow, "name", "the folder name '" + DisplayText(sRow.strName, CODEPAGE_UTF8)
-                                                    + "' is used already on line " + std::to_string(it->second)));
+            report.Add(RowProblem(sRow, "name",
+                                  "the folder name '" + DisplayText(sRow.strName, CODEPAGE_UTF8)
+                                      + "' is used already on line " + std::to_string(it->second)));
     }
     report.Finish();
     return report.Count() == 0 ? llRows : -1;
@@ -270,8 +272,8 @@ int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& str
         std::string strPath = ConfigFilePath(strFolder.c_str());
         StoreStatus eLoaded = bNewFolder ? STORE_MISSING : ReadConfigFile(strPath.c_str(), &sConfig, nullptr);
         if (eLoaded != STORE_OK && eLoaded != STORE_MISSING && eLoaded != STORE_BAD_SIZE) {
-            fail(sRow.uLine, StoreFailureText("read", Utf8FromNativePath(strPath), eLoaded)
-                                 + ", so what it carries would be lost");
+            fail(sRow.uLine,
+                 StoreFailureText("read", Utf8FromNativePath(strPath), eLoaded) + ", so what it carries would be lost");
             break;
         }
         if (!ApplyEntries(EntriesOf(sRow), o.uCodepage, &sConfig, &aProblems)) {
@@ -309,8 +311,8 @@ int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& str
     std::string strOutDir = Utf8FromNativePath(o.strOutDir);
     if (!strFailure.empty()) {
         Report(err, strSource, uFailedLine, "", strFailure);
-        err << "ftpcfg batch: stopped; " << Thousands(llWritten) << " of "
-            << Counted(llRows, "folder", "folders") << " written";
+        err << "ftpcfg batch: stopped; " << Thousands(llWritten) << " of " << Counted(llRows, "folder", "folders")
+            << " written";
         if (llWritten == 1)
             err << " (the row on line " << uFirstLine << ")";
         else if (llWritten)

@@ -9,11 +9,11 @@
 #include "text_codec.h"
 
 struct BatchOptions {
-    std::string strCsvPath;   // native path
-    std::string strOutDir;    // native path; created if missing
-    CsvEncoding eEncoding = CSV_AUTO; // detected unless forced
+    std::string strCsvPath;                // native path
+    std::string strOutDir;                 // native path; created if missing
+    CsvEncoding eEncoding = CSV_AUTO;      // detected unless forced
     unsigned uCodepage = CODEPAGE_DEFAULT; // of the record texts
-    bool bProgress = false;   // draw a progress bar on err while writing
+    bool bProgress = false;                // draw a progress bar on err while writing
 };
 
 // Checks every row (first pass, streaming), then writes every folder (second
@@ -26,8 +26,8 @@ int RunBatch(const BatchOptions& sOptions, std::ostream& out, std::ostream& err)
 // every problem to err (the first hundred, then a count) and returns the
 // number of good rows, or -1 if any row (or the header, or the encoding) is
 // bad. *pText (if given) is set to the encoding the file is read in.
-long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage,
-                       const std::string& strSourceName, std::ostream& err, CsvTextEncoding* pText = nullptr);
+long long CheckDevices(std::istream& in, CsvEncoding eEncoding, unsigned uCodepage, const std::string& strSourceName,
+                       std::ostream& err, CsvTextEncoding* pText = nullptr);
 
 // The entries of a row; an empty dir uploads to the root.
 ConfigEntries EntriesOf(const DeviceRow& sRow);

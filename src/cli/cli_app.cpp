@@ -108,8 +108,8 @@ int RunShow(const Options& o, std::ostream& out, std::ostream& err)
     FactoryConfig sConfig;
     if (!DecodeImage(sImage.strBytes.data(), sImage.strBytes.size(), &sConfig)) {
         err << "ftpcfg show: " << Utf8FromNativePath(strNative) << " is "
-            << Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes") << ", not "
-            << CONFIG_RECORD_SIZE << "; it is not a configuration file\n";
+            << Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes") << ", not " << CONFIG_RECORD_SIZE
+            << "; it is not a configuration file\n";
         return EXIT_BAD_INPUT;
     }
     std::string strSource = Utf8FromNativePath(strNative);
@@ -126,8 +126,8 @@ int RunVerify(const Options& o, std::ostream& out, std::ostream& err)
         return EXIT_BAD_INPUT;
     std::vector<Finding> aFindings = VerifyImage(sImage.strBytes.data(), sImage.strBytes.size());
     if (!aFindings.empty() && aFindings[0].iOffset < 0)
-        aFindings[0].strMessage = "the file is " + Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes") + ", not "
-                                  + std::to_string(CONFIG_RECORD_SIZE);
+        aFindings[0].strMessage = "the file is " + Counted(static_cast<uint64_t>(sImage.llSize), "byte", "bytes")
+                                  + ", not " + std::to_string(CONFIG_RECORD_SIZE);
     std::string strSource = DisplayPath(Utf8FromNativePath(strNative));
     if (aFindings.empty()) {
         out << strSource << ": OK, it holds what the dialog writes\n";
@@ -177,7 +177,8 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
         szVerb = "read back";
     }
     if (eStatus != STORE_OK) {
-        err << ConsoleMessage(MSG_SAVE_FAILED) << "\n" << StoreFailureText(szVerb, Utf8FromNativePath(strPath), eStatus) << "\n";
+        err << ConsoleMessage(MSG_SAVE_FAILED) << "\n"
+            << StoreFailureText(szVerb, Utf8FromNativePath(strPath), eStatus) << "\n";
         return EXIT_WRITE_FAILED;
     }
     out << ConsoleMessage(MSG_SAVE_OK) << "\n" << Utf8FromNativePath(strPath) << "\n";
@@ -186,8 +187,9 @@ int RunMake(Options o, std::istream& in, std::ostream& out, std::ostream& err)
 
 void AddCodepageOption(CLI::App* pCommand, Options* pOptions)
 {
-    pCommand->add_option("--codepage", pOptions->uCodepage,
-                         "Code page of the texts in the file (936 Simplified Chinese, 1252 Western, ...)")
+    pCommand
+        ->add_option("--codepage", pOptions->uCodepage,
+                     "Code page of the texts in the file (936 Simplified Chinese, 1252 Western, ...)")
         ->capture_default_str();
 }
 

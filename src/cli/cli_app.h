@@ -12,8 +12,8 @@
 // process exit code. bTerminal: err is a terminal (progress bars allowed).
 // bStdinTerminal: standard input is a terminal, so --password-stdin prompts
 // and reads it without echo (rather than reading in).
-int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out,
-           std::ostream& err, bool bTerminal = false, bool bStdinTerminal = false);
+int RunCli(const std::vector<std::string>& astrArgs, std::istream& in, std::ostream& out, std::ostream& err,
+           bool bTerminal = false, bool bStdinTerminal = false);
 
 // PATH of show, verify and probe: a file, or a folder holding CFG_FTP.bin.
 // False, with a message on err, when the system cannot name it.

@@ -132,10 +132,14 @@ bool ParseCsvEncoding(const std::string& strName, CsvEncoding* pEncoding)
 const char* CsvTextEncodingName(CsvTextEncoding eText)
 {
     switch (eText) {
-    case CSV_TEXT_UTF8: return "UTF-8";
-    case CSV_TEXT_GBK: return "GBK";
-    case CSV_TEXT_UTF16LE: return "UTF-16 LE";
-    case CSV_TEXT_UTF16BE: return "UTF-16 BE";
+    case CSV_TEXT_UTF8:
+        return "UTF-8";
+    case CSV_TEXT_GBK:
+        return "GBK";
+    case CSV_TEXT_UTF16LE:
+        return "UTF-16 LE";
+    case CSV_TEXT_UTF16BE:
+        return "UTF-16 BE";
     }
     return "?";
 }
@@ -165,15 +169,15 @@ bool ChooseCsvEncoding(std::istream& in, CsvEncoding eAsked, CsvTextEncoding* pT
     in.seekg(0);
 
     const char* szLikely = eMark == MARK_UTF16LE || eMark == MARK_UTF16BE ? "utf-16"
-                           : eMark == MARK_UTF8 || scan.Valid()          ? "utf-8"
+                           : eMark == MARK_UTF8 || scan.Valid()           ? "utf-8"
                                                                           : "gbk";
     pProblem->uLine = 0;
     switch (eMark == MARK_UTF16LE || eMark == MARK_UTF16BE ? CSV_UTF16 : eAsked) {
     case CSV_UTF16:
         if (eMark == MARK_UTF16LE || eMark == MARK_UTF16BE) {
             if (eAsked != CSV_AUTO && eAsked != CSV_UTF16) {
-                pProblem->strMessage = "the file is UTF-16 text, not " + std::string(eAsked == CSV_GBK ? "GBK" : "UTF-8")
-                                       + Advice("utf-16");
+                pProblem->strMessage = "the file is UTF-16 text, not "
+                                       + std::string(eAsked == CSV_GBK ? "GBK" : "UTF-8") + Advice("utf-16");
                 return false;
             }
             *pText = eMark == MARK_UTF16LE ? CSV_TEXT_UTF16LE : CSV_TEXT_UTF16BE;
@@ -192,8 +196,8 @@ bool ChooseCsvEncoding(std::istream& in, CsvEncoding eAsked, CsvTextEncoding* pT
         return true;
     case CSV_GBK:
         if (eMark == MARK_UTF8) {
-            pProblem->strMessage = "the file is UTF-8 text (it starts with a UTF-8 byte order mark), not GBK"
-                                   + Advice("utf-8");
+            pProblem->strMessage =
+                "the file is UTF-8 text (it starts with a UTF-8 byte order mark), not GBK" + Advice("utf-8");
             return false;
         }
         if (scan.Valid() && scan.FirstNonAsciiLine() != 0) {

@@ -23,9 +23,9 @@ struct CsvField {
 
 enum CsvRecordState {
     CSV_RECORD_OK,
-    CSV_RECORD_TOO_LONG,           // more than CSV_MAX_RECORD bytes
-    CSV_RECORD_UNCLOSED_QUOTE,     // the text ended inside quotes
-    CSV_RECORD_TEXT_AFTER_QUOTE,   // "ab"c: text between a closing quote and the separator
+    CSV_RECORD_TOO_LONG,         // more than CSV_MAX_RECORD bytes
+    CSV_RECORD_UNCLOSED_QUOTE,   // the text ended inside quotes
+    CSV_RECORD_TEXT_AFTER_QUOTE, // "ab"c: text between a closing quote and the separator
 };
 
 struct CsvRecord {
@@ -62,7 +62,7 @@ private:
     State m_eState = FIELD_START;
     bool m_bInRecord = false; // a byte of the current record was read
     bool m_bRecordDone = true;
-    bool m_bSkipLf = false;   // after a CR: a LF next is part of the same line end
+    bool m_bSkipLf = false; // after a CR: a LF next is part of the same line end
     uint64_t m_uLine;
     uint64_t m_uQuoteLine = 0;
     size_t m_uRecordBytes = 0;

@@ -50,7 +50,7 @@ struct HeaderSplit {
     std::vector<std::string> astrNames; // trimmed, as written
     int aiColumnOf[DEVICE_COLUMNS];     // field index of each of the seven, or -1
     int iFound = 0;
-    std::string strTwice;               // a column named twice
+    std::string strTwice; // a column named twice
     bool bQuoteOpen = false;
 };
 

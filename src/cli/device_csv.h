@@ -14,17 +14,25 @@
 #include "csv_records.h"
 #include "csv_text_source.h"
 
-enum DeviceColumn { COLUMN_NAME, COLUMN_TYPE, COLUMN_SERVER, COLUMN_PORT, COLUMN_USER, COLUMN_PASSWORD, COLUMN_DIR,
-                    DEVICE_COLUMNS };
+enum DeviceColumn {
+    COLUMN_NAME,
+    COLUMN_TYPE,
+    COLUMN_SERVER,
+    COLUMN_PORT,
+    COLUMN_USER,
+    COLUMN_PASSWORD,
+    COLUMN_DIR,
+    DEVICE_COLUMNS
+};
 
 // "name", "type", ... "dir".
 const char* DeviceColumnName(int iColumn);
 
 struct DeviceRow {
-    uint64_t uLine = 0; // 1-based line the record starts on
+    uint64_t uLine = 0;                                                             // 1-based line the record starts on
     std::string strName, strType, strServer, strPort, strUser, strPassword, strDir; // UTF-8
-    uint64_t auFieldLine[DEVICE_COLUMNS] = {};  // the line each of the seven starts on
-    bool abLineBreak[DEVICE_COLUMNS] = {};      // the value holds a line break
+    uint64_t auFieldLine[DEVICE_COLUMNS] = {}; // the line each of the seven starts on
+    bool abLineBreak[DEVICE_COLUMNS] = {};     // the value holds a line break
 };
 
 struct CsvProblem {

@@ -20,14 +20,14 @@ bool EncodeForField(const std::string& strUtf8, unsigned uCodepage, size_t uWidt
         return false;
     }
     if (!FromUtf8(strUtf8, uCodepage, pBytes)) {
-        pProblems->push_back({szColumn, std::string(szLabel) + " cannot be written in code page "
-                                            + std::to_string(uCodepage) + "."});
+        pProblems->push_back(
+            {szColumn, std::string(szLabel) + " cannot be written in code page " + std::to_string(uCodepage) + "."});
         return false;
     }
     if (pBytes->size() + 1 > uWidth) {
         pProblems->push_back({szColumn, std::string(szLabel) + " is too long: " + std::to_string(pBytes->size())
-                                            + " bytes in code page " + std::to_string(uCodepage)
-                                            + ", at most " + std::to_string(uWidth - 1) + "."});
+                                            + " bytes in code page " + std::to_string(uCodepage) + ", at most "
+                                            + std::to_string(uWidth - 1) + "."});
         return false;
     }
     return true;
@@ -97,9 +97,9 @@ bool ApplyEntries(const ConfigEntries& e, unsigned uCodepage, FactoryConfig* pCo
     if (e.strPort.empty())
         pProblems->push_back({"port", RefusalReason(MSG_NO_PORT)});
     else if (!ParsePort(e.strPort, &uwPort, &bRange))
-        pProblems->push_back({"port", bRange ? RefusalReason(MSG_PORT_RANGE)
-                                             : "Port must be a whole number from 0 to "
-                                                   + std::to_string(CONFIG_PORT_MAX) + "."});
+        pProblems->push_back(
+            {"port", bRange ? RefusalReason(MSG_PORT_RANGE)
+                            : "Port must be a whole number from 0 to " + std::to_string(CONFIG_PORT_MAX) + "."});
 
     std::string strUser;
     if (e.strUser.empty())

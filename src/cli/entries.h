@@ -10,9 +10,9 @@
 
 // All texts in UTF-8.
 struct ConfigEntries {
-    std::string strType;     // "sftp" or "ftp", any case
+    std::string strType; // "sftp" or "ftp", any case
     std::string strServer;
-    std::string strPort;     // decimal text, 0 to CONFIG_PORT_MAX
+    std::string strPort; // decimal text, 0 to CONFIG_PORT_MAX
     std::string strUser;
     std::string strPassword;
     bool bSpecifyDir = false; // false: upload to the root directory "/"

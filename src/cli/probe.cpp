@@ -14,8 +14,7 @@
 #include "config_text.h"
 #include "text_codec.h"
 
-const char* const kPlainFtpNote =
-    "Note: plain FTP sends the user name and password over the network unencrypted.";
+const char* const kPlainFtpNote = "Note: plain FTP sends the user name and password over the network unencrypted.";
 
 namespace {
 
@@ -65,12 +64,12 @@ void DiagnoseOpen(const ProbeOpen& sOpen, ProbeReport* r)
                           + " (wrong port, or the server is not running)";
         break;
     case PROBE_TIMEOUT:
-        r->strDiagnosis = TimeoutWords(*r) + " from " + strWhere + " while trying to "
-                          + (sOpen.iStagesDone == STAGE_RESOLVE   ? "resolve the name"
-                             : sOpen.iStagesDone == STAGE_CONNECT ? "connect (a firewall may drop the connection)"
-                             : sOpen.iStagesDone == STAGE_LOGIN
-                                 ? (r->bSftp ? "log in" : "log in (is it an FTP server?)")
-                                 : "shake hands (is it an SSH server?)");
+        r->strDiagnosis =
+            TimeoutWords(*r) + " from " + strWhere + " while trying to "
+            + (sOpen.iStagesDone == STAGE_RESOLVE   ? "resolve the name"
+               : sOpen.iStagesDone == STAGE_CONNECT ? "connect (a firewall may drop the connection)"
+               : sOpen.iStagesDone == STAGE_LOGIN   ? (r->bSftp ? "log in" : "log in (is it an FTP server?)")
+                                                    : "shake hands (is it an SSH server?)");
         break;
     case PROBE_HANDSHAKE_FAILED:
         r->strDiagnosis = "the SSH handshake with " + strWhere + " failed (is it an SFTP server?): " + f.strDetail;
@@ -275,7 +274,8 @@ void RunProbeSteps(ProbeClient& client, const ProbeTarget& t, const std::string&
         return;
     }
 
-    ProbeCall c = TimedStep(r, "directory", [&] { return client.ChangeDirectory(); }, r->strDir.empty() ? "(login directory)" : r->strDir);
+    ProbeCall c = TimedStep(
+        r, "directory", [&] { return client.ChangeDirectory(); }, r->strDir.empty() ? "(login directory)" : r->strDir);
     if (c.eError != PROBE_OK) {
         Fail(r, DiagnoseRemote("directory", c, *r));
         return;
@@ -285,8 +285,9 @@ void RunProbeSteps(ProbeClient& client, const ProbeTarget& t, const std::string&
 
     const std::string strContent = TestFileContent();
     r->strTestFile = strTestFile;
-    c = TimedStep(r, "upload", [&] { return client.Upload(strTestFile, strContent); },
-                  strTestFile + ", " + std::to_string(strContent.size()) + " bytes");
+    c = TimedStep(
+        r, "upload", [&] { return client.Upload(strTestFile, strContent); },
+        strTestFile + ", " + std::to_string(strContent.size()) + " bytes");
     long long llSize = -1;
     if (c.eError != PROBE_OK) {
         Fail(r, DiagnoseRemote("upload", c, *r));
@@ -303,7 +304,8 @@ void RunProbeSteps(ProbeClient& client, const ProbeTarget& t, const std::string&
             Fail(r, DiagnoseRemote("size", c, *r));
         else if (!bRight)
             Fail(r, "the test file arrived with " + std::to_string(llSize) + " bytes instead of "
-                        + std::to_string(strContent.size()) + " (is the server short of space, or changing line ends?)");
+                        + std::to_string(strContent.size())
+                        + " (is the server short of space, or changing line ends?)");
     }
 
     c = TimedStep(r, "delete", [&] { return client.Remove(strTestFile); });
@@ -312,8 +314,8 @@ void RunProbeSteps(ProbeClient& client, const ProbeTarget& t, const std::string&
         r->bTestFileLeft = true;
         r->iExitCode = EXIT_REMOTE_FAILED;
         r->strDiagnosis = "the test file could not be removed: please delete " + Quoted(PathOf(*r, strTestFile))
-                          + " on the server by hand ("
-                          + (c.eError == PROBE_TIMEOUT ? TimeoutWords(*r) : c.strDetail) + ")";
+                          + " on the server by hand (" + (c.eError == PROBE_TIMEOUT ? TimeoutWords(*r) : c.strDetail)
+                          + ")";
     }
 }
 
@@ -341,7 +343,8 @@ std::string RenderProbeText(const ProbeReport& r)
     if (!r.strHostKey.empty())
         str += "Server host key: " + r.strHostKey + "\n";
     if (r.iExitCode == EXIT_DONE)
-        str += "OK: " + std::string(r.bWriteTest ? "the camera can log in and upload to " : "the camera can log in and use ")
+        str += "OK: "
+               + std::string(r.bWriteTest ? "the camera can log in and upload to " : "the camera can log in and use ")
                + DirectoryName(r) + ".\n";
     else
         str += "FAILED: " + r.strDiagnosis + ".\n";

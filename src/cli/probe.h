@@ -29,10 +29,10 @@ struct ProbeReport {
     bool bWriteTest = true;
 
     std::vector<ProbeStep> aSteps;
-    std::string strHostKey;   // SFTP: "SHA256:..."
+    std::string strHostKey;    // SFTP: "SHA256:..."
     int iExitCode = EXIT_DONE; // or EXIT_UNREACHABLE, EXIT_LOGIN_REJECTED, EXIT_REMOTE_FAILED
-    std::string strDiagnosis; // empty when everything worked
-    std::string strTestFile;  // the test file's name, once an upload was tried
+    std::string strDiagnosis;  // empty when everything worked
+    std::string strTestFile;   // the test file's name, once an upload was tried
     bool bTestFileLeft = false;
 };
 

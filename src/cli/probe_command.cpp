@@ -144,8 +144,8 @@ int ProbeCsv(const ProbeOptions& o, std::ostream& out, std::ostream& err)
         RowPlan sPlan;
         if (eRead == CSV_BAD_ROW) {
             sPlan.uLine = sProblem.uLine;
-            sPlan.strProblem = (sProblem.strColumn.empty() ? "" : "column '" + sProblem.strColumn + "': ")
-                               + sProblem.strMessage;
+            sPlan.strProblem =
+                (sProblem.strColumn.empty() ? "" : "column '" + sProblem.strColumn + "': ") + sProblem.strMessage;
             aRows.push_back(sPlan);
             continue;
         }
@@ -157,8 +157,8 @@ int ProbeCsv(const ProbeOptions& o, std::ostream& out, std::ostream& err)
         std::string strProblem;
         if (!ApplyEntries(EntriesOf(sRow), o.uCodepage, &sConfig, &aProblems)) {
             for (const EntryProblem& p : aProblems)
-                sPlan.strProblem += (sPlan.strProblem.empty() ? "" : "; ") + ("column '" + p.strColumn + "': ")
-                                    + p.strMessage;
+                sPlan.strProblem +=
+                    (sPlan.strProblem.empty() ? "" : "; ") + ("column '" + p.strColumn + "': ") + p.strMessage;
         } else if (!ProbeTargetOf(sConfig, o.uCodepage, o.iTimeoutSeconds, &sTarget, &strProblem)) {
             sPlan.strProblem = strProblem;
         } else {
@@ -245,7 +245,8 @@ int ProbeCsv(const ProbeOptions& o, std::ostream& out, std::ostream& err)
 CLI::App* AddProbeCommand(CLI::App* pApp, ProbeOptions* p)
 {
     CLI::App* pProbe = pApp->add_subcommand(
-        "probe", "Test the server a configuration names: log in, change to the directory, write and delete a test file");
+        "probe",
+        "Test the server a configuration names: log in, change to the directory, write and delete a test file");
     pProbe->add_option("PATH", p->strPath, "CFG_FTP.bin, or a folder holding it");
     pProbe->add_option("--csv", p->strCsv, "Probe every row of a devices CSV (as for batch)");
     AddCsvEncodingOption(pProbe, &p->strCsvEncoding);
@@ -256,7 +257,8 @@ CLI::App* AddProbeCommand(CLI::App* pApp, ProbeOptions* p)
     pProbe->add_option("--timeout", p->iTimeoutSeconds, "Seconds to wait for each step")
         ->check(CLI::Range(1, static_cast<int>(PROBE_MAX_TIMEOUT)))
         ->capture_default_str();
-    pProbe->add_flag("--json", p->bJson, "Print one JSON object per probe, on one line (schema ftpcfg-probe, version 1)");
+    pProbe->add_flag("--json", p->bJson,
+                     "Print one JSON object per probe, on one line (schema ftpcfg-probe, version 1)");
     pProbe->footer("Exit codes: 0 everything worked, 3 the server could not be reached, 4 login rejected,\n"
                    "5 the directory or the write test failed, 2 bad input.");
     return pProbe;
@@ -271,8 +273,9 @@ int RunProbeCommand(ProbeOptions& o, std::istream& in, std::ostream& out, std::o
         err << "ftpcfg probe: give one of PATH, --csv DEVICES.csv, or --type with the entries\n";
         return EXIT_BAD_INPUT;
     }
-    if (!bEntries && (!e.sEntries.strServer.empty() || !e.sEntries.strPort.empty() || !e.sEntries.strUser.empty()
-                      || e.bPasswordStdin || e.pDir->count() > 0)) {
+    if (!bEntries
+        && (!e.sEntries.strServer.empty() || !e.sEntries.strPort.empty() || !e.sEntries.strUser.empty()
+            || e.bPasswordStdin || e.pDir->count() > 0)) {
         err << "ftpcfg probe: --server, --port, --user, --password-stdin and --dir go with --type\n";
         return EXIT_BAD_INPUT;
     }

@@ -98,11 +98,10 @@ std::string Line(size_t uOffset, const char* szField, const std::string& strValu
 
 } // namespace
 
-std::string RenderConfigText(const FactoryConfig& sConfig, unsigned uCodepage,
-                             const std::string& strSource)
+std::string RenderConfigText(const FactoryConfig& sConfig, unsigned uCodepage, const std::string& strSource)
 {
-    std::string strOut = DisplayPath(strSource) + ": " + std::to_string(CONFIG_RECORD_SIZE) + " bytes, texts in code page "
-                         + std::to_string(uCodepage) + "\n";
+    std::string strOut = DisplayPath(strSource) + ": " + std::to_string(CONFIG_RECORD_SIZE)
+                         + " bytes, texts in code page " + std::to_string(uCodepage) + "\n";
     strOut += "Offset  Field          Value\n";
 
     for (const RecordField& sField : kRecordFields) {
@@ -116,14 +115,13 @@ std::string RenderConfigText(const FactoryConfig& sConfig, unsigned uCodepage,
             strValue += "  [no NUL within its " + std::to_string(sField.uSize) + " bytes]";
         strOut += Line(sField.uOffset, sField.szName, strValue);
         if (!sParts.strTail.empty())
-            strOut += "                       behind the NUL, from offset " + std::to_string(sParts.uTailOffset)
-                      + ": " + Hex(sParts.strTail, " ") + "\n";
+            strOut += "                       behind the NUL, from offset " + std::to_string(sParts.uTailOffset) + ": "
+                      + Hex(sParts.strTail, " ") + "\n";
     }
     return strOut;
 }
 
-std::string RenderConfigJson(const FactoryConfig& sConfig, unsigned uCodepage,
-                             const std::string& strSource)
+std::string RenderConfigJson(const FactoryConfig& sConfig, unsigned uCodepage, const std::string& strSource)
 {
     using nlohmann::ordered_json;
     ordered_json jRoot;

@@ -15,9 +15,7 @@ bool DecodeImage(const void* pData, size_t uSize, FactoryConfig* pConfig);
 // Every field with its offset, texts converted from uCodepage (undecodable
 // bytes as \xNN), bytes behind a NUL where they are not zero, unterminated
 // fields flagged. strSource names the file in the heading.
-std::string RenderConfigText(const FactoryConfig& sConfig, unsigned uCodepage,
-                             const std::string& strSource);
+std::string RenderConfigText(const FactoryConfig& sConfig, unsigned uCodepage, const std::string& strSource);
 
 // The same as one JSON object (pretty-printed, ends with a newline).
-std::string RenderConfigJson(const FactoryConfig& sConfig, unsigned uCodepage,
-                             const std::string& strSource);
+std::string RenderConfigJson(const FactoryConfig& sConfig, unsigned uCodepage, const std::string& strSource);

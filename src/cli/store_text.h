@@ -15,11 +15,21 @@ inline std::string StoreFailureText(const char* szVerb, const std::string& strPa
         return strPath + " is " + (strReason.empty() ? "not a regular file" : strReason);
     if (strReason.empty()) {
         switch (eStatus) {
-        case STORE_MISSING: strReason = "no such file"; break;
-        case STORE_BAD_SIZE: strReason = "the file is not 308 bytes"; break;
-        case STORE_READ_FAILED: strReason = "the file could not be read in full"; break;
-        case STORE_VERIFY_FAILED: strReason = "the file read back differs from what was written"; break;
-        default: strReason = "unknown failure"; break;
+        case STORE_MISSING:
+            strReason = "no such file";
+            break;
+        case STORE_BAD_SIZE:
+            strReason = "the file is not 308 bytes";
+            break;
+        case STORE_READ_FAILED:
+            strReason = "the file could not be read in full";
+            break;
+        case STORE_VERIFY_FAILED:
+            strReason = "the file read back differs from what was written";
+            break;
+        default:
+            strReason = "unknown failure";
+            break;
         }
     }
     return std::string("cannot ") + szVerb + " " + strPath + ": " + strReason;

@@ -7,7 +7,15 @@
 bool IsAsciiCompatible(unsigned uCodepage)
 {
     switch (uCodepage) {
-    case 437: case 850: case 852: case 866: case 874: case 932: case 936: case 949: case 950:
+    case 437:
+    case 850:
+    case 852:
+    case 866:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
     case CODEPAGE_UTF8:
         return true;
     default:
@@ -73,8 +81,8 @@ void AppendEscaped(std::string* pOut, unsigned char c)
 // paragraph separators.
 bool MustEscape(unsigned uCode)
 {
-    return uCode < 0x20 || (uCode >= 0x7F && uCode <= 0x9F) || uCode == 0x061C || uCode == 0x200E
-           || uCode == 0x200F || (uCode >= 0x2028 && uCode <= 0x202E) || (uCode >= 0x2066 && uCode <= 0x2069);
+    return uCode < 0x20 || (uCode >= 0x7F && uCode <= 0x9F) || uCode == 0x061C || uCode == 0x200E || uCode == 0x200F
+           || (uCode >= 0x2028 && uCode <= 0x202E) || (uCode >= 0x2066 && uCode <= 0x2069);
 }
 
 // Appends well-formed UTF-8 with the escapes: \xNN up to U+00FF, \u{NNNN}

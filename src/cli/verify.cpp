@@ -31,11 +31,11 @@ void CheckKind(const FactoryConfig& s, const RecordField& f, std::vector<Finding
     long long llValue = f.eKind == FIELD_TEXT ? 0 : FieldNumber(s, f);
     int iOffset = static_cast<int>(f.uOffset);
     if (f.eKind == FIELD_TRANSFER_TYPE && llValue != SELECT_SFTP && llValue != SELECT_FTP)
-        pFindings->push_back({iOffset, f.szName,
-                              "transfer type " + std::to_string(llValue) + " is neither 0 (SFTP) nor 1 (FTP)"});
+        pFindings->push_back(
+            {iOffset, f.szName, "transfer type " + std::to_string(llValue) + " is neither 0 (SFTP) nor 1 (FTP)"});
     if (f.eKind == FIELD_DIR_MODE && llValue != FTP_DIR_ROOT && llValue != FTP_DIR_SPECIFY)
-        pFindings->push_back({iOffset, f.szName,
-                              "directory mode " + std::to_string(llValue) + " is neither 0 (root) nor 1 (specify)"});
+        pFindings->push_back(
+            {iOffset, f.szName, "directory mode " + std::to_string(llValue) + " is neither 0 (root) nor 1 (specify)"});
     if (f.eKind == FIELD_TEXT && !IsFieldTerminated(FieldBytes(s, f), f.uSize))
         pFindings->push_back({iOffset, f.szName, "no NUL within its " + std::to_string(f.uSize) + " bytes"});
 }
@@ -72,8 +72,8 @@ std::vector<Finding> VerifyImage(const void* pData, size_t uSize)
 {
     FactoryConfig sConfig;
     if (!DecodeImage(pData, uSize, &sConfig))
-        return {{-1, "file", "the file is " + Counted(uSize, "byte", "bytes") + ", not "
-                                 + std::to_string(CONFIG_RECORD_SIZE)}};
+        return {{-1, "file",
+                 "the file is " + Counted(uSize, "byte", "bytes") + ", not " + std::to_string(CONFIG_RECORD_SIZE)}};
     return VerifyConfig(sConfig);
 }
 

@@ -145,8 +145,7 @@ StoreStatus ReadConfigFile(const char* szPath, FactoryConfig* pConfig, FILE* pDi
     return STORE_OK;
 }
 
-StoreStatus WriteConfigFile(const char* szPath, const FactoryConfig* pConfig, FILE* pDiag,
-                            StoreDurability eDurability)
+StoreStatus WriteConfigFile(const char* szPath, const FactoryConfig* pConfig, FILE* pDiag, StoreDurability eDurability)
 {
     ClearStoreError();
     bool bDurable = eDurability == STORE_DURABLE;

@@ -43,8 +43,7 @@ static_assert(CONFIG_PORT_MAX == std::numeric_limits<decltype(FactoryConfig::uwD
 // Each field's offset and size: record_fields.h.
 
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the record's memory image is the little-endian file layout");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the record's memory image is the little-endian file layout");
 #else
 #error "cannot tell the byte order of this target"
 #endif

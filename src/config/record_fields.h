@@ -26,18 +26,18 @@ struct RecordField {
 };
 
 // name, offset, size, kind: the one list of the fields, in file order.
-#define FTPCONFIG_RECORD_FIELDS(FIELD)              \
-    FIELD(bySelectBy, 0, 1, FIELD_TRANSFER_TYPE)    \
-    FIELD(byReserved1, 1, 1, FIELD_NUMBER)          \
-    FIELD(uwDebugPort, 2, 2, FIELD_NUMBER)          \
-    FIELD(szDebugUrl, 4, 61, FIELD_TEXT)            \
-    FIELD(byUrl1Enable, 65, 1, FIELD_FLAG)          \
-    FIELD(szUrl1, 66, 62, FIELD_TEXT)               \
-    FIELD(iFtpDirMode, 128, 4, FIELD_DIR_MODE)      \
-    FIELD(szFtpDir, 132, 32, FIELD_TEXT)            \
-    FIELD(byReserved2, 164, 1, FIELD_NUMBER)        \
-    FIELD(szFtpServer, 165, 61, FIELD_TEXT)         \
-    FIELD(szFtpUser, 226, 49, FIELD_TEXT)           \
+#define FTPCONFIG_RECORD_FIELDS(FIELD)           \
+    FIELD(bySelectBy, 0, 1, FIELD_TRANSFER_TYPE) \
+    FIELD(byReserved1, 1, 1, FIELD_NUMBER)       \
+    FIELD(uwDebugPort, 2, 2, FIELD_NUMBER)       \
+    FIELD(szDebugUrl, 4, 61, FIELD_TEXT)         \
+    FIELD(byUrl1Enable, 65, 1, FIELD_FLAG)       \
+    FIELD(szUrl1, 66, 62, FIELD_TEXT)            \
+    FIELD(iFtpDirMode, 128, 4, FIELD_DIR_MODE)   \
+    FIELD(szFtpDir, 132, 32, FIELD_TEXT)         \
+    FIELD(byReserved2, 164, 1, FIELD_NUMBER)     \
+    FIELD(szFtpServer, 165, 61, FIELD_TEXT)      \
+    FIELD(szFtpUser, 226, 49, FIELD_TEXT)        \
     FIELD(szFtpPassword, 275, 33, FIELD_TEXT)
 
 #define FTPCONFIG_FIELD_ENTRY(name, offset, size, kind) {#name, offset, size, kind},
@@ -45,7 +45,7 @@ constexpr RecordField kRecordFields[] = {FTPCONFIG_RECORD_FIELDS(FTPCONFIG_FIELD
 #undef FTPCONFIG_FIELD_ENTRY
 
 // Each entry is the structure's member of that name, where the structure has it.
-#define FTPCONFIG_FIELD_CHECK(name, offset, size, kind)                                      \
+#define FTPCONFIG_FIELD_CHECK(name, offset, size, kind)                                               \
     static_assert(offsetof(FactoryConfig, name) == (offset) && sizeof(FactoryConfig::name) == (size), \
                   #name " is at its offset with its size");
 FTPCONFIG_RECORD_FIELDS(FTPCONFIG_FIELD_CHECK)

@@ -132,8 +132,7 @@ void OnInitDialog(HWND hDlg)
     SendMessageA(g_hDirCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DirModeItem(FTP_DIR_ROOT)));
     SendMessageA(g_hDirCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DirModeItem(FTP_DIR_SPECIFY)));
     // A value that is no item index (-1, 5, ...) selects nothing.
-    SendMessageA(g_hDirCombo, CB_SETCURSEL,
-                 static_cast<WPARAM>(static_cast<INT_PTR>(g_sFactoryConfig.iFtpDirMode)), 0);
+    SendMessageA(g_hDirCombo, CB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(g_sFactoryConfig.iFtpDirMode)), 0);
 
     ApplyDirMode();
 

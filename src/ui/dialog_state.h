@@ -5,8 +5,8 @@
 #include <windows.h>
 
 extern HINSTANCE g_hInstance;
-extern int g_bFirstInit;   // 1 until the first WM_INITDIALOG
-extern int g_iLanguage;    // UI_LANG_CHINESE or UI_LANG_ENGLISH
+extern int g_bFirstInit; // 1 until the first WM_INITDIALOG
+extern int g_iLanguage;  // UI_LANG_CHINESE or UI_LANG_ENGLISH
 
 // Fetched at the start of every WM_INITDIALOG, valid until the dialog ends.
 extern HWND g_hTypeCombo;

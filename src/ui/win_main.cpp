@@ -10,8 +10,7 @@
 #include "main_dialog.h"
 #include "resource.h"
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
-                   int /*nShowCmd*/)
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/, int /*nShowCmd*/)
 {
     g_hInstance = hInstance;
     // Diagnostic lines reach a redirected standard output at once, even

@@ -29,8 +29,8 @@ TEST(AnyPathTest, MakeShowAndVerifyReachAFolderOfAnyName)
     fs::path folder = temp.Path() / fs::u8path(kName);
     fs::create_directory(folder);
 
-    clitest::Outcome made = clitest::Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user",
-                                             "u", "--password", "p", "-o", Utf8Of(folder)});
+    clitest::Outcome made = clitest::Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
+                                             "--password", "p", "-o", Utf8Of(folder)});
     ASSERT_EQ(made.iCode, 0) << made.strErr;
     EXPECT_NE(made.strOut.find(kName), std::string::npos) << made.strOut;
     EXPECT_TRUE(fs::exists(folder / CONFIG_FILE_NAME));

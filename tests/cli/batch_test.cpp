@@ -19,16 +19,13 @@ const std::string kHeader = "name,type,server,port,user,password,dir\n";
 
 std::string GoodRow(int i)
 {
-    return "cam" + std::to_string(i) + ",ftp,10.0.0." + std::to_string(i) + ",21,user" + std::to_string(i)
-           + ",pw" + std::to_string(i) + ",/up" + std::to_string(i) + "\n";
+    return "cam" + std::to_string(i) + ",ftp,10.0.0." + std::to_string(i) + ",21,user" + std::to_string(i) + ",pw"
+           + std::to_string(i) + ",/up" + std::to_string(i) + "\n";
 }
 
 class BatchTest : public ::testing::Test {
 protected:
-    void WriteCsv(const std::string& strCsv)
-    {
-        std::ofstream(m_csv, std::ios::binary) << strCsv;
-    }
+    void WriteCsv(const std::string& strCsv) { std::ofstream(m_csv, std::ios::binary) << strCsv; }
     int Batch(CsvEncoding eEncoding = CSV_UTF8)
     {
         BatchOptions o;
@@ -106,12 +103,11 @@ TEST_F(BatchTest, ReportsEveryBadRowWithLineAndColumn)
              + "CAM1,ftp,s,21,u,p,/d\n" + "cam6,ftp,s,21,u\n" + "cam4,ftp,s,21,u,p,/d\n");
     EXPECT_EQ(Batch(), 2);
     EXPECT_EQ(FoldersWritten(), 0u);
-    for (const char* szExpected :
-         {"devices.csv:3: column 'name': the name contains a path separator",
-          "devices.csv:4: column 'server': Please enter FTP server.",
-          "devices.csv:6: column 'name': the folder name 'CAM1' is used already on line 2",
-          "devices.csv:7: column 'password': the record has fewer fields than the header",
-          "devices.csv:8: column 'name': the folder name 'cam4' is used already on line 5"})
+    for (const char* szExpected : {"devices.csv:3: column 'name': the name contains a path separator",
+                                   "devices.csv:4: column 'server': Please enter FTP server.",
+                                   "devices.csv:6: column 'name': the folder name 'CAM1' is used already on line 2",
+                                   "devices.csv:7: column 'password': the record has fewer fields than the header",
+                                   "devices.csv:8: column 'name': the folder name 'cam4' is used already on line 5"})
         EXPECT_NE(m_strErr.find(szExpected), std::string::npos) << szExpected << "\n" << m_strErr;
 }
 
@@ -123,8 +119,9 @@ TEST_F(BatchTest, NamesDifferingInNonAsciiCaseAreDuplicates)
              + "\u0416,ftp,s,21,u,p,\n" + "\u0436,ftp,s,21,u,p,\n");
     EXPECT_EQ(Batch(), 2);
     EXPECT_EQ(FoldersWritten(), 0u);
-    EXPECT_NE(m_strErr.find("devices.csv:3: column 'name': the folder name '\u03c3\u76f8\u673a' is used already on line 2"),
-              std::string::npos)
+    EXPECT_NE(
+        m_strErr.find("devices.csv:3: column 'name': the folder name '\u03c3\u76f8\u673a' is used already on line 2"),
+        std::string::npos)
         << m_strErr;
     EXPECT_NE(m_strErr.find("devices.csv:5: column 'name': the folder name '\u0436' is used already on line 4"),
               std::string::npos)
@@ -198,9 +195,7 @@ TEST_F(BatchTest, DrawsAProgressBarOnlyWhenAskedTo)
     o.bProgress = true;
     std::ostringstream out, err;
     ASSERT_EQ(RunBatch(o, out, err), 0) << err.str();
-    EXPECT_NE(err.str().find("\r[####################--------------------] 50% 1/2"),
-              std::string::npos)
-        << err.str();
+    EXPECT_NE(err.str().find("\r[####################--------------------] 50% 1/2"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("] 100% 2/2\n"), std::string::npos);
     EXPECT_EQ(Batch(), 0); // the same rows again, without: nothing on err
     EXPECT_EQ(m_strErr, "");
@@ -219,8 +214,8 @@ TEST_F(BatchTest, ReportsProblemsInLineOrderDuplicatesIncluded)
     WriteCsv(kHeader + GoodRow(1) + "cam1,ftp,s,21,u,p,/d\n" + "cam3,ftp,s,99999,u,p,/d\n");
     EXPECT_EQ(Batch(), 2);
     std::string strPrefix = m_csv.string();
-    EXPECT_EQ(m_strErr, strPrefix + ":3: column 'name': the folder name 'cam1' is used already on line 2\n"
-                            + strPrefix + ":4: column 'port': Port cannot be greater than 65535.\n"
+    EXPECT_EQ(m_strErr, strPrefix + ":3: column 'name': the folder name 'cam1' is used already on line 2\n" + strPrefix
+                            + ":4: column 'port': Port cannot be greater than 65535.\n"
                             + "ftpcfg batch: nothing written; correct the rows above and run again.\n");
 }
 
@@ -260,8 +255,7 @@ TEST_F(BatchTest, CountsAsPeopleDo)
 TEST_F(BatchTest, SaysWhyTheListCannotBeOpened)
 {
     EXPECT_EQ(Batch(), 2);
-    EXPECT_NE(m_strErr.find("cannot read " + m_csv.string() + ": "), std::string::npos)
-        << m_strErr;
+    EXPECT_NE(m_strErr.find("cannot read " + m_csv.string() + ": "), std::string::npos) << m_strErr;
 }
 
 } // namespace

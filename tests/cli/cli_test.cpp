@@ -29,9 +29,9 @@ TEST_P(MakeShowRoundTripTest, ShowJsonGivesBackEveryValue)
 {
     const Values& v = GetParam();
     testsupport::TempFolder temp;
-    std::vector<std::string> astrArgs = {"make",   "--type", v.strType,     "--server",   v.strServer, "--port",
-                                         v.strPort, "--user", v.strUser,     "--password", v.strPassword, "-o",
-                                         temp.String()};
+    std::vector<std::string> astrArgs = {"make",        "--type",  v.strType,    "--server", v.strServer,
+                                         "--port",      v.strPort, "--user",     v.strUser,  "--password",
+                                         v.strPassword, "-o",      temp.String()};
     if (v.bDir)
         astrArgs.insert(astrArgs.end(), {"--dir", v.strDir});
     clitest::Outcome made = Ftpcfg(astrArgs);
@@ -59,15 +59,16 @@ TEST_P(MakeShowRoundTripTest, ShowJsonGivesBackEveryValue)
     EXPECT_EQ(verified.iCode, 0) << verified.strOut;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, MakeShowRoundTripTest,
-    ::testing::Values(Values{"ftp", "192.168.1.10", "21", "camera", "secret", true, "/upload"},
-                      Values{"sftp", "sftp.example.com", "22", "admin", "pa ss,word", false, ""},
-                      Values{"ftp", "服务器.例子", "0", "中文用户", "密码", true, "/上传/一号"},
-                      Values{"sftp", std::string(60, 's'), "65535", std::string(48, 'u'), std::string(32, 'p'),
-                             true, "/" + std::string(30, 'd')},
-                      Values{"ftp", "back\\slash", "2121", "tab\tuser", "p", true, ""}),
-    [](const ::testing::TestParamInfo<Values>& info) { return std::string(kRoundTripNames[info.index]); });
+INSTANTIATE_TEST_SUITE_P(Entries, MakeShowRoundTripTest,
+                         ::testing::Values(Values{"ftp", "192.168.1.10", "21", "camera", "secret", true, "/upload"},
+                                           Values{"sftp", "sftp.example.com", "22", "admin", "pa ss,word", false, ""},
+                                           Values{"ftp", "服务器.例子", "0", "中文用户", "密码", true, "/上传/一号"},
+                                           Values{"sftp", std::string(60, 's'), "65535", std::string(48, 'u'),
+                                                  std::string(32, 'p'), true, "/" + std::string(30, 'd')},
+                                           Values{"ftp", "back\\slash", "2121", "tab\tuser", "p", true, ""}),
+                         [](const ::testing::TestParamInfo<Values>& info) {
+                             return std::string(kRoundTripNames[info.index]);
+                         });
 
 TEST(MakeTest, ReadsThePasswordFromStandardInput)
 {
@@ -90,7 +91,7 @@ TEST(MakeTest, AnEmptyStandardInputIsAnEmptyPassword)
 {
     testsupport::TempFolder temp;
     clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
-                                 "--password-stdin", "-o", temp.String()});
+                                    "--password-stdin", "-o", temp.String()});
     EXPECT_EQ(made.iCode, 2);
     EXPECT_EQ(made.strErr, "Generate failed!\nPlease enter FTP password.\n");
 }
@@ -99,7 +100,7 @@ TEST(MakeTest, APasswordTwiceIsRefused)
 {
     testsupport::TempFolder temp;
     clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
-                                 "--password", "x", "--password-stdin", "-o", temp.String()});
+                                    "--password", "x", "--password-stdin", "-o", temp.String()});
     EXPECT_EQ(made.iCode, 2);
 }
 
@@ -155,7 +156,7 @@ TEST(MakeTest, KeepsTheReservedBytesAndUrl1OfTheFileThere)
     testsupport::WriteBytes(temp.Path() / CONFIG_FILE_NAME, testsupport::EncodedImage(sOld));
 
     clitest::Outcome made = Ftpcfg({"make", "--type", "sftp", "--server", "new", "--port", "22", "--user", "u",
-                                 "--password", "pw", "-o", temp.String()});
+                                    "--password", "pw", "-o", temp.String()});
     ASSERT_EQ(made.iCode, 0) << made.strErr;
     FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
     EXPECT_EQ(s.byReserved1, 0x11);
@@ -173,7 +174,7 @@ TEST(MakeTest, AFolderThatDoesNotExistIsAFailedSave)
 {
     testsupport::TempFolder temp;
     clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u",
-                                 "--password", "p", "-o", (temp.Path() / "missing").string()});
+                                    "--password", "p", "-o", (temp.Path() / "missing").string()});
     EXPECT_EQ(made.iCode, 2);
     EXPECT_EQ(made.strErr.rfind("Failed to generate configuration file!\n", 0), 0u) << made.strErr;
 }
@@ -205,8 +206,8 @@ TEST(ShowTest, FlagsUnterminatedFieldsAndEscapesUndecodableBytes)
 TEST(ShowTest, ReadsTextsInTheCodepageAskedFor)
 {
     testsupport::TempFolder temp;
-    clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "café.example", "--port", "21", "--user",
-                                    "u", "--password", "p", "--codepage", "1252", "-o", temp.String()});
+    clitest::Outcome made = Ftpcfg({"make", "--type", "ftp", "--server", "café.example", "--port", "21", "--user", "u",
+                                    "--password", "p", "--codepage", "1252", "-o", temp.String()});
     ASSERT_EQ(made.iCode, 0) << made.strErr;
     FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(temp.Path() / CONFIG_FILE_NAME));
     EXPECT_EQ(FieldText(s.szDebugUrl), "caf\xE9.example"); // one byte in code page 1252
@@ -295,7 +296,10 @@ struct Usage {
     std::string strErrStart;
 };
 
-void PrintTo(const Usage& c, std::ostream* pOut) { *pOut << c.szCase; }
+void PrintTo(const Usage& c, std::ostream* pOut)
+{
+    *pOut << c.szCase;
+}
 
 class UsageTest : public ::testing::TestWithParam<Usage> {};
 
@@ -309,12 +313,15 @@ TEST_P(UsageTest, SaysWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageTest,
     ::testing::Values(
-        Usage{"UnknownCommand", {"bogus"}, "ftpcfg: unknown command 'bogus' (commands: show, verify, make, batch, probe)\n"},
+        Usage{"UnknownCommand",
+              {"bogus"},
+              "ftpcfg: unknown command 'bogus' (commands: show, verify, make, batch, probe)\n"},
         Usage{"NoCommand", {}, "ftpcfg: a command is needed (commands: show, verify, make, batch, probe)\n"},
         Usage{"UnknownOption", {"show", "x", "--bogus"}, "ftpcfg show: unknown option '--bogus'\n"},
         Usage{"UnknownOptionBeforeTheCommand", {"--bogus", "show", "x"}, "ftpcfg: unknown option '--bogus'\n"},
         Usage{"ExtraArgument", {"verify", "a", "b"}, "ftpcfg verify: unexpected argument 'b'\n"},
-        Usage{"UnknownEncoding", {"batch", "a.csv", "out", "--csv-encoding", "latin1"},
+        Usage{"UnknownEncoding",
+              {"batch", "a.csv", "out", "--csv-encoding", "latin1"},
               "--csv-encoding: must be auto, utf-8, gbk or utf-16, not latin1"}),
     [](const ::testing::TestParamInfo<Usage>& info) { return std::string(info.param.szCase); });
 

@@ -111,11 +111,11 @@ TEST(CsvTest, AnEmptyFileHasNoHeader)
 TEST(CsvTest, ReportsBadLinesAndReadsOn)
 {
     Read r = ReadAll(kHeader
-                     + "cam1,ftp,s,21\n"               // line 2: too few
-                       "cam2,ftp,s,21,u,p,/d,extra\n"  // line 3: too many
+                     + "cam1,ftp,s,21\n"              // line 2: too few
+                       "cam2,ftp,s,21,u,p,/d,extra\n" // line 3: too many
                        "cam3,ftp,\"s\"x,21,u,p,/d\n"  // line 4: text after a closing quote
                        "cam4,ftp,s,21,u,p,/d\n"
-                       "cam5,ftp,s,21,u,\xFFp,/d\n"    // line 6: not UTF-8
+                       "cam5,ftp,s,21,u,\xFFp,/d\n"   // line 6: not UTF-8
                      + "cam6,ftp,s,21,u,p\0q,/d\n"s); // line 7: NUL byte
     ASSERT_EQ(r.aRows.size(), 1u);
     EXPECT_EQ(r.aRows[0].strName, "cam4");
@@ -162,7 +162,10 @@ struct Split {
     std::vector<uint64_t> auFirstLines;
 };
 
-void PrintTo(const Split& c, std::ostream* pOut) { *pOut << c.szCase; }
+void PrintTo(const Split& c, std::ostream* pOut)
+{
+    *pOut << c.szCase;
+}
 
 class SplitterTest : public ::testing::TestWithParam<Split> {};
 
@@ -279,7 +282,10 @@ struct Detection {
     uint64_t uLine;        // when refused: the line named
 };
 
-void PrintTo(const Detection& c, std::ostream* pOut) { *pOut << c.szCase; }
+void PrintTo(const Detection& c, std::ostream* pOut)
+{
+    *pOut << c.szCase;
+}
 
 class EncodingTest : public ::testing::TestWithParam<Detection> {};
 
@@ -298,7 +304,7 @@ TEST_P(EncodingTest, ChoosesOrRefuses)
     EXPECT_EQ(in.tellg(), 0);
 }
 
-const std::string kGbkText = "a,b\n\xD6\xD0\xCE\xC4,x\n";     // 中文 in GBK
+const std::string kGbkText = "a,b\n\xD6\xD0\xCE\xC4,x\n";        // 中文 in GBK
 const std::string kUtf8Text = "a,b\n\xE4\xB8\xAD\xE6\x96\x87\n"; // 中文 in UTF-8
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,12 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Detection{"Utf8", kUtf8Text, CSV_AUTO, true, CSV_TEXT_UTF8, 0},
                       Detection{"Utf8Mark", "\xEF\xBB\xBF" + kGbkText, CSV_AUTO, true, CSV_TEXT_UTF8, 0},
                       Detection{"Gbk", kGbkText, CSV_AUTO, true, CSV_TEXT_GBK, 0},
-                      Detection{"Utf16LeMark", std::string("\xFF\xFE" "a\0", 4), CSV_AUTO, true, CSV_TEXT_UTF16LE, 0},
+                      Detection{"Utf16LeMark",
+                                std::string("\xFF\xFE"
+                                            "a\0",
+                                            4),
+                                CSV_AUTO, true, CSV_TEXT_UTF16LE, 0},
                       Detection{"Utf16BeMark", std::string("\xFE\xFF\0a", 4), CSV_AUTO, true, CSV_TEXT_UTF16BE, 0},
                       Detection{"Utf16LeNoMark", std::string("a\0,\0", 4), CSV_AUTO, true, CSV_TEXT_UTF16LE, 0},
                       Detection{"Utf8CutAtTheEnd", "a,b\n\xE4\xB8", CSV_AUTO, true, CSV_TEXT_GBK, 0},
-                      Detection{"Utf8StraddlesABlock", std::string(64 * 1024 - 1, 'a') + "\xE4\xB8\xAD", CSV_AUTO,
-                                true, CSV_TEXT_UTF8, 0},
+                      Detection{"Utf8StraddlesABlock", std::string(64 * 1024 - 1, 'a') + "\xE4\xB8\xAD", CSV_AUTO, true,
+                                CSV_TEXT_UTF8, 0},
                       Detection{"ForcedGbkOnAscii", "a,b\n", CSV_GBK, true, CSV_TEXT_GBK, 0},
                       Detection{"ForcedGbkOnUtf8", kUtf8Text, CSV_GBK, false, CSV_TEXT_GBK, 2},
                       Detection{"ForcedUtf8OnGbk", "x\r\n\r\n" + kGbkText, CSV_UTF8, false, CSV_TEXT_UTF8, 4},
@@ -324,9 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EncodingTest, TakesTheNamesInAnyCase)
 {
     CsvEncoding e = CSV_AUTO;
-    for (auto [szName, eExpected] : {std::make_pair("auto", CSV_AUTO), std::make_pair("UTF-8", CSV_UTF8),
-                                     std::make_pair("utf8", CSV_UTF8), std::make_pair("Gbk", CSV_GBK),
-                                     std::make_pair("GBK", CSV_GBK), std::make_pair("Utf-16", CSV_UTF16)}) {
+    for (auto [szName, eExpected] :
+         {std::make_pair("auto", CSV_AUTO), std::make_pair("UTF-8", CSV_UTF8), std::make_pair("utf8", CSV_UTF8),
+          std::make_pair("Gbk", CSV_GBK), std::make_pair("GBK", CSV_GBK), std::make_pair("Utf-16", CSV_UTF16)}) {
         EXPECT_TRUE(ParseCsvEncoding(szName, &e)) << szName;
         EXPECT_EQ(e, eExpected) << szName;
     }

@@ -64,7 +64,7 @@ TEST(EntriesTest, TextsThatJustFitAreStoredWhole)
     e.strUser = Repeat("中文", 12); // 48 bytes
     e.strPassword = std::string(32, 'p');
     e.strDir = "/" + Repeat("中文", 7) + "/"; // 30 bytes... plus one more below
-    e.strDir += "x";                         // 31
+    e.strDir += "x";                          // 31
     FactoryConfig sConfig = MakeFreshConfig();
     std::vector<EntryProblem> aProblems;
     ASSERT_TRUE(ApplyEntries(e, 936, &sConfig, &aProblems)) << aProblems[0].strMessage;

@@ -13,12 +13,11 @@ TEST_P(UnsafeNameTest, IsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeNameTest,
-                         ::testing::Values("", ".", "..", "a/b", "/abs", "a\\b", "..\\up", "c:", "a<b", "a>b",
-                                           "a\"b", "a|b", "a?b", "a*b", std::string("a\0b", 3), "tab\tname",
-                                           "bell\x07", "del\x7F", "CON", "con", "Prn", "AUX", "NUL", "nul.txt",
-                                           "COM1", "com9", "LPT1", "lpt9.log", "CON .x", "trailing.", "trailing ",
-                                           "COM\u00b9", "com\u00b2", "COM\u00b3.txt", "LPT\u00b9", "lpt\u00b2",
-                                           "LPT\u00b3.log",
+                         ::testing::Values("", ".", "..", "a/b", "/abs", "a\\b", "..\\up", "c:", "a<b", "a>b", "a\"b",
+                                           "a|b", "a?b", "a*b", std::string("a\0b", 3), "tab\tname", "bell\x07",
+                                           "del\x7F", "CON", "con", "Prn", "AUX", "NUL", "nul.txt", "COM1", "com9",
+                                           "LPT1", "lpt9.log", "CON .x", "trailing.", "trailing ", "COM\u00b9",
+                                           "com\u00b2", "COM\u00b3.txt", "LPT\u00b9", "lpt\u00b2", "LPT\u00b3.log",
                                            "\xFF\xFE", std::string(256, 'n')),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return "Name" + std::to_string(info.index);
@@ -32,8 +31,8 @@ TEST_P(SafeNameTest, IsAccepted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SafeNameTest,
-                         ::testing::Values("cam01", "Cam 01", "cam-01_a", "...x", ".hidden", "a.b.c", "COM0",
-                                           "COM10", "LPT", "CONSOLE", "NULL", "摄像机1", "COM\u2074", "LPT\u2070",
+                         ::testing::Values("cam01", "Cam 01", "cam-01_a", "...x", ".hidden", "a.b.c", "COM0", "COM10",
+                                           "LPT", "CONSOLE", "NULL", "摄像机1", "COM\u2074", "LPT\u2070",
                                            std::string(255, 'n')),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return "Name" + std::to_string(info.index);
@@ -56,16 +55,17 @@ TEST_P(FoldedNameTest, FoldsAsWindowsComparesNames)
     EXPECT_EQ(FoldedName(c.szA) == FoldedName(c.szB), c.bSameFolder) << c.szA << " / " << c.szB;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FoldedNameTest,
-    ::testing::Values(FoldCase{"Cam01", "cAM01", true}, FoldCase{"cam01", "cam02", false},
-                      FoldCase{"\u03a3\u76f8\u673a", "\u03c3\u76f8\u673a", true},  // Σ相机, σ相机
-                      FoldCase{"\u0416", "\u0436", true},                              // Ж, ж
-                      FoldCase{"\u00c9cole", "\u00e9cole", true},                      // École, école
-                      FoldCase{"\uff21", "\uff41", true},                              // fullwidth Ａ, ａ
-                      FoldCase{"\u00e9", "e", false},                                   // no accent folding
-                      FoldCase{"\u76f8\u673a", "\u76f8\u673a2", false},
-                      FoldCase{"\U0001F600", "\U0001F600", true}),                     // beyond the plane: as is
-    [](const ::testing::TestParamInfo<FoldCase>& info) { return "Pair" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Names, FoldedNameTest,
+                         ::testing::Values(FoldCase{"Cam01", "cAM01", true}, FoldCase{"cam01", "cam02", false},
+                                           FoldCase{"\u03a3\u76f8\u673a", "\u03c3\u76f8\u673a", true}, // Σ相机, σ相机
+                                           FoldCase{"\u0416", "\u0436", true},                         // Ж, ж
+                                           FoldCase{"\u00c9cole", "\u00e9cole", true},                 // École, école
+                                           FoldCase{"\uff21", "\uff41", true}, // fullwidth Ａ, ａ
+                                           FoldCase{"\u00e9", "e", false},     // no accent folding
+                                           FoldCase{"\u76f8\u673a", "\u76f8\u673a2", false},
+                                           FoldCase{"\U0001F600", "\U0001F600", true}), // beyond the plane: as is
+                         [](const ::testing::TestParamInfo<FoldCase>& info) {
+                             return "Pair" + std::to_string(info.index);
+                         });
 
 } // namespace

@@ -76,7 +76,8 @@ TEST(OutputTest, VerifyFindingsOfEveryKind)
 
 TEST(OutputTest, ShowTextOfEveryLine)
 {
-    EXPECT_EQ(RenderConfigText(EveryLine(), 936, "cards/CFG_FTP.bin"), R"golden(cards/CFG_FTP.bin: 308 bytes, texts in code page 936
+    EXPECT_EQ(RenderConfigText(EveryLine(), 936, "cards/CFG_FTP.bin"),
+              R"golden(cards/CFG_FTP.bin: 308 bytes, texts in code page 936
 Offset  Field          Value
      0  bySelectBy     7 (unknown type)
      1  byReserved1    165
@@ -94,7 +95,8 @@ Offset  Field          Value
    275  szFtpPassword  "p"
                        behind the NUL, from offset 277: 00 00 7f
 )golden");
-    EXPECT_EQ(RenderConfigText(clitest::GoodRecord(), 1252, "CFG_FTP.bin"), R"golden(CFG_FTP.bin: 308 bytes, texts in code page 1252
+    EXPECT_EQ(RenderConfigText(clitest::GoodRecord(), 1252, "CFG_FTP.bin"),
+              R"golden(CFG_FTP.bin: 308 bytes, texts in code page 1252
 Offset  Field          Value
      0  bySelectBy     1 (ftp)
      1  byReserved1    0

@@ -102,8 +102,8 @@ TEST(ProbeStepsTest, EverythingWorks)
     ProbeRun run = Probe(client, Target());
     EXPECT_EQ(run.r.iExitCode, 0);
     EXPECT_EQ(run.r.strDiagnosis, "");
-    EXPECT_EQ(StepNames(run.r), (std::vector<std::string>{"resolve", "connect", "login", "directory", "upload",
-                                                          "size", "delete"}));
+    EXPECT_EQ(StepNames(run.r),
+              (std::vector<std::string>{"resolve", "connect", "login", "directory", "upload", "size", "delete"}));
     EXPECT_EQ(run.aCalls, (std::vector<std::string>{"open", "directory", kUpload, kSize, kRemove}));
     EXPECT_EQ(run.r.aSteps[0].strDetail, "192.0.2.7");
     EXPECT_EQ(client.strUploaded, TestFileContent());
@@ -159,21 +159,56 @@ TEST_P(ProbeOpenFailureTest, StopsWithItsDiagnosis)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeOpenFailureTest,
-    ::testing::Values(
-        OpenCase{"NameNotFound", false, STAGE_RESOLVE, PROBE_HOST_NOT_FOUND, 3, {"resolve FAILED"},
-                 "host name not found: \"cam-server.example\" does not resolve"},
-        OpenCase{"Refused", false, STAGE_CONNECT, PROBE_REFUSED, 3, {"resolve", "connect FAILED"},
-                 "connection refused: nothing accepts connections on cam-server.example port 21"},
-        OpenCase{"SilentFtp", false, STAGE_LOGIN, PROBE_TIMEOUT, 3, {"resolve", "connect", "login FAILED"},
-                 "no answer within 7 seconds from cam-server.example port 21 while trying to log in"},
-        OpenCase{"SilentSsh", true, STAGE_HANDSHAKE, PROBE_TIMEOUT, 3, {"resolve", "connect", "handshake FAILED"},
-                 "no answer within 7 seconds from cam-server.example port 22 while trying to shake hands"},
-        OpenCase{"NotSsh", true, STAGE_HANDSHAKE, PROBE_HANDSHAKE_FAILED, 3,
-                 {"resolve", "connect", "handshake FAILED"}, "the SSH handshake with cam-server.example port 22 failed"},
-        OpenCase{"LoginRejected", false, STAGE_LOGIN, PROBE_LOGIN_REJECTED, 4, {"resolve", "connect", "login FAILED"},
-                 "login rejected: the server refused user \"camera\" with this password"},
-        OpenCase{"SftpLoginRejected", true, STAGE_LOGIN, PROBE_LOGIN_REJECTED, 4,
-                 {"resolve", "connect", "handshake", "login FAILED"}, "login rejected"}),
+    ::testing::Values(OpenCase{"NameNotFound",
+                               false,
+                               STAGE_RESOLVE,
+                               PROBE_HOST_NOT_FOUND,
+                               3,
+                               {"resolve FAILED"},
+                               "host name not found: \"cam-server.example\" does not resolve"},
+                      OpenCase{"Refused",
+                               false,
+                               STAGE_CONNECT,
+                               PROBE_REFUSED,
+                               3,
+                               {"resolve", "connect FAILED"},
+                               "connection refused: nothing accepts connections on cam-server.example port 21"},
+                      OpenCase{"SilentFtp",
+                               false,
+                               STAGE_LOGIN,
+                               PROBE_TIMEOUT,
+                               3,
+                               {"resolve", "connect", "login FAILED"},
+                               "no answer within 7 seconds from cam-server.example port 21 while trying to log in"},
+                      OpenCase{
+                          "SilentSsh",
+                          true,
+                          STAGE_HANDSHAKE,
+                          PROBE_TIMEOUT,
+                          3,
+                          {"resolve", "connect", "handshake FAILED"},
+                          "no answer within 7 seconds from cam-server.example port 22 while trying to shake hands"},
+                      OpenCase{"NotSsh",
+                               true,
+                               STAGE_HANDSHAKE,
+                               PROBE_HANDSHAKE_FAILED,
+                               3,
+                               {"resolve", "connect", "handshake FAILED"},
+                               "the SSH handshake with cam-server.example port 22 failed"},
+                      OpenCase{"LoginRejected",
+                               false,
+                               STAGE_LOGIN,
+                               PROBE_LOGIN_REJECTED,
+                               4,
+                               {"resolve", "connect", "login FAILED"},
+                               "login rejected: the server refused user \"camera\" with this password"},
+                      OpenCase{"SftpLoginRejected",
+                               true,
+                               STAGE_LOGIN,
+                               PROBE_LOGIN_REJECTED,
+                               4,
+                               {"resolve", "connect", "handshake", "login FAILED"},
+                               "login rejected"}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.szName); });
 
 TEST(ProbeStepsTest, AServerThatIsNoHostNameIsNotContacted)
@@ -185,8 +220,9 @@ TEST(ProbeStepsTest, AServerThatIsNoHostNameIsNotContacted)
         ProbeRun run = Probe(client, t);
         EXPECT_EQ(run.r.iExitCode, EXIT_UNREACHABLE) << szServer;
         EXPECT_EQ(StepNames(run.r), std::vector<std::string>{"resolve FAILED"});
-        EXPECT_EQ(run.r.strDiagnosis.rfind("host name not found: \"" + std::string(szServer) + "\" is not a host name", 0),
-                  0u)
+        EXPECT_EQ(
+            run.r.strDiagnosis.rfind("host name not found: \"" + std::string(szServer) + "\" is not a host name", 0),
+            0u)
             << run.r.strDiagnosis;
         EXPECT_TRUE(run.aCalls.empty());
     }
@@ -252,7 +288,8 @@ TEST(ProbeStepsTest, AFileThatCannotBeRemovedIsNamed)
         client.llSize = 3; // an earlier failure: the file left behind matters more
         client.sRemove = {PROBE_DENIED, "server said: 550 Not enough privileges."};
         ProbeRun run = Probe(client, Target(false, szDir));
-        std::string strPath = std::string(szDir) + (std::string(szDir).empty() || std::string(szDir).back() == '/' ? "" : "/") + kTestFile;
+        std::string strPath = std::string(szDir)
+                              + (std::string(szDir).empty() || std::string(szDir).back() == '/' ? "" : "/") + kTestFile;
         EXPECT_EQ(run.r.iExitCode, EXIT_REMOTE_FAILED);
         EXPECT_EQ(run.r.strDiagnosis, "the test file could not be removed: please delete \"" + strPath
                                           + "\" on the server by hand (server said: 550 Not enough privileges.)");
@@ -270,7 +307,8 @@ TEST(ProbeRenderTest, ThePasswordAppearsNowhere)
     failed.sOpen.sFailure = {PROBE_LOGIN_REJECTED, "server said: 530 Login incorrect."};
     for (ScriptedClient* p : {&ok, &failed}) {
         ProbeRun run = Probe(*p, Target());
-        for (const std::string& str : {RenderProbeText(run.r), RenderProbeSummary(run.r), RenderProbeJson(run.r, "s", 3, "cam")})
+        for (const std::string& str :
+             {RenderProbeText(run.r), RenderProbeSummary(run.r), RenderProbeJson(run.r, "s", 3, "cam")})
             EXPECT_EQ(str.find(kPassword), std::string::npos) << str;
     }
 }
@@ -378,8 +416,7 @@ TEST(ProbeCommandTest, RefusesBadInputWithExitTwoBeforeAnyNetwork)
         {{"probe", strFile, "--csv", strCsv}, "give one of PATH"},
         {{"probe", strFile, "--type", "ftp"}, "give one of PATH"},
         {{"probe", strFile, "--server", "s"}, "--server, --port, --user, --password-stdin and --dir go with --type"},
-        {{"probe", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u", "--password", "p"},
-         "--password"},
+        {{"probe", "--type", "ftp", "--server", "s", "--port", "21", "--user", "u", "--password", "p"}, "--password"},
         {{"probe", strFile, "--timeout", "0"}, "--timeout"},
         {{"probe", strFile, "--timeout", "601"}, "--timeout"},
         {{"probe", "--type", "ftp", "--port", "21", "--user", "u", "--password-stdin"},

@@ -45,9 +45,10 @@ TEST_F(ProcessTest, PrintsItsVersion)
 
 TEST_F(ProcessTest, MakesShowsAndVerifiesAFile)
 {
-    clitest::Outcome made = FtpcfgProcess({"make", "--type", "sftp", "--server", "服务器.example", "--port", "2222", "--user",
-                                 "中文", "--password-stdin", "--dir", "/上传", "-o", m_work.String()},
-                                "s3cret\n");
+    clitest::Outcome made =
+        FtpcfgProcess({"make", "--type", "sftp", "--server", "服务器.example", "--port", "2222", "--user", "中文",
+                       "--password-stdin", "--dir", "/上传", "-o", m_work.String()},
+                      "s3cret\n");
     ASSERT_EQ(made.iCode, 0) << made.strErr;
     EXPECT_EQ(made.strErr, "");
 
@@ -79,7 +80,7 @@ TEST_F(ProcessTest, ReportsFindingsWithExitCodeOne)
 TEST_F(ProcessTest, RefusalsGoToStandardErrorWithExitCodeTwo)
 {
     clitest::Outcome o = FtpcfgProcess({"make", "--type", "ftp", "--server", "s", "--port", "70000", "--user", "u",
-                              "--password", "p", "-o", m_work.String()});
+                                        "--password", "p", "-o", m_work.String()});
     EXPECT_EQ(o.iCode, 2);
     EXPECT_EQ(o.strOut, "");
     EXPECT_EQ(o.strErr, "Generate failed!\nPort cannot be greater than 65535.\n");
@@ -90,20 +91,23 @@ TEST_F(ProcessTest, RefusalsGoToStandardErrorWithExitCodeTwo)
 TEST_F(ProcessTest, BatchesAllOrNothing)
 {
     std::string strHeader = "\xEF\xBB\xBFname,type,server,port,user,password,dir\r\n";
-    std::ofstream(m_work.Path() / "bad.csv", std::ios::binary)
-        << strHeader << "cam1,ftp,s,21,u,p,/d\r\n" << "cam2,ftp,s,21,u,,/d\r\n";
-    clitest::Outcome bad = FtpcfgProcess({"batch", (m_work.Path() / "bad.csv").string(), (m_work.Path() / "out").string()});
+    std::ofstream(m_work.Path() / "bad.csv", std::ios::binary) << strHeader << "cam1,ftp,s,21,u,p,/d\r\n"
+                                                               << "cam2,ftp,s,21,u,,/d\r\n";
+    clitest::Outcome bad =
+        FtpcfgProcess({"batch", (m_work.Path() / "bad.csv").string(), (m_work.Path() / "out").string()});
     EXPECT_EQ(bad.iCode, 2);
     EXPECT_NE(bad.strErr.find("bad.csv:3: column 'password': Please enter FTP password."), std::string::npos)
         << bad.strErr;
     EXPECT_FALSE(fs::exists(m_work.Path() / "out"));
 
-    std::ofstream(m_work.Path() / "good.csv", std::ios::binary)
-        << strHeader << "cam1,ftp,s,21,u,p,/d\r\n" << "\"cam 2\",sftp,s,22,u,\"p,q\",\r\n";
-    clitest::Outcome good = FtpcfgProcess({"batch", (m_work.Path() / "good.csv").string(), (m_work.Path() / "out").string()});
+    std::ofstream(m_work.Path() / "good.csv", std::ios::binary) << strHeader << "cam1,ftp,s,21,u,p,/d\r\n"
+                                                                << "\"cam 2\",sftp,s,22,u,\"p,q\",\r\n";
+    clitest::Outcome good =
+        FtpcfgProcess({"batch", (m_work.Path() / "good.csv").string(), (m_work.Path() / "out").string()});
     ASSERT_EQ(good.iCode, 0) << good.strErr;
     EXPECT_EQ(good.strErr, ""); // no progress bar when standard error is a file
-    FactoryConfig s = testsupport::DecodedRecord(testsupport::ReadBytes(m_work.Path() / "out" / "cam 2" / CONFIG_FILE_NAME));
+    FactoryConfig s =
+        testsupport::DecodedRecord(testsupport::ReadBytes(m_work.Path() / "out" / "cam 2" / CONFIG_FILE_NAME));
     EXPECT_EQ(FieldText(s.szFtpPassword), "p,q");
 }
 
@@ -130,8 +134,9 @@ bool ReadTerminal(int iMaster, std::string* pSeen, const char* szWanted)
 
 TEST_F(ProcessTest, PromptsForThePasswordOnATerminalWithoutEcho)
 {
-    std::vector<std::string> astrArgs = {FTPCFG_EXECUTABLE, "make", "--type", "ftp", "--server", "s", "--port",
-                                         "21", "--user", "u", "--password-stdin", "-o", m_work.String()};
+    std::vector<std::string> astrArgs = {FTPCFG_EXECUTABLE, "make", "--type", "ftp", "--server",         "s",
+                                         "--port",          "21",   "--user", "u",   "--password-stdin", "-o",
+                                         m_work.String()};
     std::vector<char*> apArgv;
     for (std::string& str : astrArgs)
         apArgv.push_back(&str[0]);

@@ -27,8 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Codepages, CodepageRoundTripTest,
                          ::testing::Values(Conversion{936, "", ""}, Conversion{936, "abc/123", "abc/123"},
                                            Conversion{936, "\xD6\xD0\xCE\xC4", "中文"},
                                            Conversion{936, "cam\xC9\xE3\xCF\xF1\xBB\xFA", "cam摄像机"},
-                                           Conversion{1252, "caf\xE9", "café"},
-                                           Conversion{1252, "\x80", "€"},
+                                           Conversion{1252, "caf\xE9", "café"}, Conversion{1252, "\x80", "€"},
                                            Conversion{65001, "中文", "中文"}),
                          [](const ::testing::TestParamInfo<Conversion>& info) {
                              return "Cp" + std::to_string(info.param.uCodepage) + "Case" + std::to_string(info.index);
@@ -37,9 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Codepages, CodepageRoundTripTest,
 TEST(TextCodecTest, RefusesBytesTheCodepageDoesNotDecode)
 {
     std::string strOut;
-    EXPECT_FALSE(ToUtf8("\xD6", 936, &strOut));       // lead byte alone
-    EXPECT_FALSE(ToUtf8("a\xFF" "b", 936, &strOut));  // never a GBK byte
-    EXPECT_FALSE(ToUtf8("\xC3(", 65001, &strOut));    // broken UTF-8
+    EXPECT_FALSE(ToUtf8("\xD6", 936, &strOut)); // lead byte alone
+    EXPECT_FALSE(ToUtf8("a\xFF"
+                        "b",
+                        936, &strOut));                       // never a GBK byte
+    EXPECT_FALSE(ToUtf8("\xC3(", 65001, &strOut));            // broken UTF-8
     EXPECT_FALSE(ToUtf8("\xF4\x90\x80\x80", 65001, &strOut)); // beyond U+10FFFF
     EXPECT_FALSE(ToUtf8("\xED\xA0\x80", 65001, &strOut));     // a surrogate
     // Code page 1252 leaves these undefined (Windows would give C1 controls).
@@ -78,15 +79,18 @@ TEST_P(DisplayTest, ShowsEveryByte)
     EXPECT_EQ(DisplayText(GetParam().strBytes, 936), GetParam().strShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, DisplayTest,
-    ::testing::Values(Display{"plain", "plain"}, Display{"\xD6\xD0\xCE\xC4", "中文"},
-                      Display{"a\xFF" "b", "a\\xFFb"},                 // undecodable, kept
-                      Display{"\xD6\xD0\xFF\xCE\xC4", "中\\xFF文"},     // resynchronises
-                      Display{"x\xD6", "x\\xD6"},                       // cut-off lead byte
-                      Display{"tab\there", "tab\\x09here"},             // control character
-                      Display{"a\\xFF", "a\\\\xFF"}),                   // a real backslash
-    [](const ::testing::TestParamInfo<Display>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Bytes, DisplayTest,
+                         ::testing::Values(Display{"plain", "plain"}, Display{"\xD6\xD0\xCE\xC4", "中文"},
+                                           Display{"a\xFF"
+                                                   "b",
+                                                   "a\\xFFb"},                           // undecodable, kept
+                                           Display{"\xD6\xD0\xFF\xCE\xC4", "中\\xFF文"}, // resynchronises
+                                           Display{"x\xD6", "x\\xD6"},                   // cut-off lead byte
+                                           Display{"tab\there", "tab\\x09here"},         // control character
+                                           Display{"a\\xFF", "a\\\\xFF"}),               // a real backslash
+                         [](const ::testing::TestParamInfo<Display>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 // Everything that could forge what a terminal shows, by class; the same on
 // Linux and on Windows.
@@ -97,7 +101,10 @@ struct Forgery {
     std::string strShown;
 };
 
-void PrintTo(const Forgery& c, std::ostream* pOut) { *pOut << c.szCase; }
+void PrintTo(const Forgery& c, std::ostream* pOut)
+{
+    *pOut << c.szCase;
+}
 
 class ForgeryTest : public ::testing::TestWithParam<Forgery> {};
 
@@ -109,11 +116,16 @@ TEST_P(ForgeryTest, IsShownEscaped)
 INSTANTIATE_TEST_SUITE_P(
     Classes, ForgeryTest,
     ::testing::Values(
-        Forgery{"C0Escape", 936, "a\x1B[2Jb", "a\\x1B[2Jb"},
-        Forgery{"C0CarriageReturn", 65001, "ok\rno", "ok\\x0Dno"},
+        Forgery{"C0Escape", 936, "a\x1B[2Jb", "a\\x1B[2Jb"}, Forgery{"C0CarriageReturn", 65001, "ok\rno", "ok\\x0Dno"},
         Forgery{"Del", 1252, "a\x7F", "a\\x7F"},
-        Forgery{"C1CsiInUtf8", 65001, "a\xC2\x9B" "2J", "a\\x9B2J"},
-        Forgery{"C1NextLineInUtf8", 65001, "a\xC2\x85" "b", "a\\x85b"},
+        Forgery{"C1CsiInUtf8", 65001,
+                "a\xC2\x9B"
+                "2J",
+                "a\\x9B2J"},
+        Forgery{"C1NextLineInUtf8", 65001,
+                "a\xC2\x85"
+                "b",
+                "a\\x85b"},
         Forgery{"C1AllOfThem", 65001, "\xC2\x80\xC2\x9F", "\\x80\\x9F"},
         Forgery{"Cp1252Undefined", 1252, "\x81\x8D\x8F\x90\x9D", "\\x81\\x8D\\x8F\\x90\\x9D"},
         Forgery{"Cp1252Defined", 1252, "\x80\x9F\xA0", "\xE2\x82\xAC\xC5\xB8\xC2\xA0"}, // "€Ÿ" and a no-break space

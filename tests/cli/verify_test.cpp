@@ -33,10 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"SpecifyEmptyDir", [](FactoryConfig& s) { clitest::SetText(s.szFtpDir, ""); }, {}},
         Fault{"Type2", [](FactoryConfig& s) { s.bySelectBy = 2; }, {"bySelectBy"}},
         Fault{"Type255", [](FactoryConfig& s) { s.bySelectBy = 255; }, {"bySelectBy"}},
-        Fault{"NoServer", [](FactoryConfig& s) { clitest::SetText(s.szDebugUrl, ""), clitest::SetText(s.szFtpServer, ""); },
+        Fault{"NoServer",
+              [](FactoryConfig& s) { clitest::SetText(s.szDebugUrl, ""), clitest::SetText(s.szFtpServer, ""); },
               {"szDebugUrl"}},
         Fault{"ServersDiffer", [](FactoryConfig& s) { clitest::SetText(s.szFtpServer, "other"); }, {"szFtpServer"}},
-        Fault{"ServerUnterminated", [](FactoryConfig& s) { std::memset(s.szDebugUrl, 'x', 61); },
+        Fault{"ServerUnterminated",
+              [](FactoryConfig& s) { std::memset(s.szDebugUrl, 'x', 61); },
               {"szDebugUrl", "szFtpServer"}},
         Fault{"Url1Unterminated", [](FactoryConfig& s) { std::memset(s.szUrl1, 'u', 62); }, {"szUrl1"}},
         Fault{"DirMode5", [](FactoryConfig& s) { s.iFtpDirMode = 5; }, {"iFtpDirMode"}},
@@ -46,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NoUser", [](FactoryConfig& s) { clitest::SetText(s.szFtpUser, ""); }, {"szFtpUser"}},
         Fault{"UserUnterminated", [](FactoryConfig& s) { std::memset(s.szFtpUser, 'u', 49); }, {"szFtpUser"}},
         Fault{"NoPassword", [](FactoryConfig& s) { clitest::SetText(s.szFtpPassword, ""); }, {"szFtpPassword"}},
-        Fault{"PasswordUnterminated", [](FactoryConfig& s) { std::memset(s.szFtpPassword, 'p', 33); },
-              {"szFtpPassword"}},
-        Fault{"Fresh", [](FactoryConfig& s) { s = MakeFreshConfig(); },
+        Fault{
+            "PasswordUnterminated", [](FactoryConfig& s) { std::memset(s.szFtpPassword, 'p', 33); }, {"szFtpPassword"}},
+        Fault{"Fresh",
+              [](FactoryConfig& s) { s = MakeFreshConfig(); },
               {"szDebugUrl", "szFtpDir", "szFtpUser", "szFtpPassword"}}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.szCase); });
 
@@ -65,8 +68,8 @@ TEST(VerifyTest, AWrongSizeIsTheOnlyFinding)
 
 TEST(VerifyTest, TableHasOneAlignedLinePerFinding)
 {
-    std::string strTable = RenderFindings({{-1, "file", "the file is 7 bytes, not 308"},
-                                           {275, "szFtpPassword", "the password is empty"}});
+    std::string strTable =
+        RenderFindings({{-1, "file", "the file is 7 bytes, not 308"}, {275, "szFtpPassword", "the password is empty"}});
     EXPECT_EQ(strTable, "Offset  Field          Finding\n"
                         "     -  file           the file is 7 bytes, not 308\n"
                         "   275  szFtpPassword  the password is empty\n");

@@ -33,7 +33,7 @@ TEST(RecordTest, UnterminatedFieldIsBoundedByItsWidth)
 {
     FactoryConfig sConfig = MakeFreshConfig();
     std::memset(sConfig.szDebugUrl, 'a', sizeof sConfig.szDebugUrl);
-    sConfig.byUrl1Enable = 'X';   // what a read past the field would pick up
+    sConfig.byUrl1Enable = 'X'; // what a read past the field would pick up
     std::memset(sConfig.szFtpPassword, 'p', sizeof sConfig.szFtpPassword);
     EXPECT_FALSE(FieldIsTerminated(sConfig.szDebugUrl));
     EXPECT_EQ(FieldText(sConfig.szDebugUrl), std::string(61, 'a'));

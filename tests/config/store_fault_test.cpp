@@ -149,9 +149,10 @@ TEST_F(StoreFaultTest, WriteCutShortIsReportedInTheDiagnostics)
     char szLines[1024] = {};
     size_t uRead = std::fread(szLines, 1, sizeof szLines - 1, pDiag);
     std::fclose(pDiag);
-    EXPECT_EQ(std::string(szLines, uRead),
-              "Open file - \"" + ConfigPathText() + "\" success!\n"
-              "Write file - \"" + ConfigPathText() + "\" err!\n" + kUnderscores);
+    EXPECT_EQ(std::string(szLines, uRead), "Open file - \"" + ConfigPathText()
+                                               + "\" success!\n"
+                                                 "Write file - \""
+                                               + ConfigPathText() + "\" err!\n" + kUnderscores);
 }
 
 // A 100-byte file renamed into place after a good one was measured, before
@@ -167,12 +168,10 @@ TEST_F(StoreTest, FileCutBetweenSizeCheckAndReadIsRefused)
     ASSERT_NE(diag.Stream(), nullptr);
     const FactoryConfig sSentinel = MakeFreshConfig();
     FactoryConfig sRecord = sSentinel;
-    EXPECT_EQ(ReadConfigFile(ConfigPathText().c_str(), &sRecord, diag.Stream()), STORE_READ_FAILED)
-        << diag.Lines();
+    EXPECT_EQ(ReadConfigFile(ConfigPathText().c_str(), &sRecord, diag.Stream()), STORE_READ_FAILED) << diag.Lines();
     EXPECT_TRUE(diag.Fired());
     EXPECT_TRUE(SameRecord(sRecord, sSentinel));
-    EXPECT_NE(diag.Lines().find("Read file - \"" + ConfigPathText() + "\" err!\n"), std::string::npos)
-        << diag.Lines();
+    EXPECT_NE(diag.Lines().find("Read file - \"" + ConfigPathText() + "\" err!\n"), std::string::npos) << diag.Lines();
 }
 
 #endif // !_WIN32

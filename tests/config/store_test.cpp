@@ -11,10 +11,17 @@ std::string SuccessfulLoadLines(const std::string& strPath, const FactoryConfig&
 {
     return "sizeof = 308\n"
            "iGetFileSize = 308\n"
-           "Open file - \"" + strPath + "\" success!\n"
-           "g_sFactoryConfig.bySelectBy =" + std::to_string(s.bySelectBy) + "\n"
-           "g_sFactoryConfig.uwDebugPort=" + std::to_string(s.uwDebugPort) + "\n"
-           "g_sFactoryConfig.szDebugUrl =" + FieldText(s.szDebugUrl) + "\n";
+           "Open file - \""
+           + strPath
+           + "\" success!\n"
+             "g_sFactoryConfig.bySelectBy ="
+           + std::to_string(s.bySelectBy)
+           + "\n"
+             "g_sFactoryConfig.uwDebugPort="
+           + std::to_string(s.uwDebugPort)
+           + "\n"
+             "g_sFactoryConfig.szDebugUrl ="
+           + FieldText(s.szDebugUrl) + "\n";
 }
 
 TEST_F(StoreTest, MissingFileIsRefusedAndTheRecordKept)
@@ -36,8 +43,10 @@ TEST_P(StoreWrongSizeTest, IsRefusedWithoutFileNotExist)
     StartCapture();
     EXPECT_EQ(LoadConfig(), 0);
     EXPECT_EQ(StopCapture(), "sizeof = 308\n"
-                             "iGetFileSize = " + std::to_string(uSize) + "\n"
-                             "File szie != struct size!\n");
+                             "iGetFileSize = "
+                                 + std::to_string(uSize)
+                                 + "\n"
+                                   "File szie != struct size!\n");
     EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
 }
 
@@ -67,9 +76,8 @@ TEST_F(StoreTest, SaveWritesTheEncodedRecordAndKeepsItPlain)
     EXPECT_EQ(testsupport::ReadBytes(ConfigFile()), testsupport::EncodedImage(SampleConfig()));
     EXPECT_TRUE(SameRecord(g_sFactoryConfig, SampleConfig()));
     // Only the file itself is left in the folder: no temporary remains.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_folder.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(StoreTest, SaveThenLoadGivesTheRecordBackByteForByte)
@@ -117,8 +125,7 @@ TEST_F(StoreTest, UnterminatedServerFieldIsPrintedBoundedAndKeptAsLoaded)
     StartCapture();
     EXPECT_EQ(LoadConfig(), 1);
     std::string strLines = StopCapture();
-    EXPECT_NE(strLines.find("g_sFactoryConfig.szDebugUrl =" + std::string(61, 'u') + "\n"),
-              std::string::npos)
+    EXPECT_NE(strLines.find("g_sFactoryConfig.szDebugUrl =" + std::string(61, 'u') + "\n"), std::string::npos)
         << strLines;
     EXPECT_TRUE(SameRecord(g_sFactoryConfig, s));
 

@@ -72,8 +72,7 @@ public:
 
     // A tmpfs of the given size (rounded up to pages by the kernel) and,
     // when nonzero, of at most that many files and folders, itself included.
-    static std::unique_ptr<ScopedMount> Tmpfs(const std::filesystem::path& target, size_t uBytes,
-                                              unsigned uInodes = 0)
+    static std::unique_ptr<ScopedMount> Tmpfs(const std::filesystem::path& target, size_t uBytes, unsigned uInodes = 0)
     {
         std::unique_ptr<ScopedMount> pMount(new ScopedMount(target));
         if (!(pMount->m_strError = EnterPrivateMountNamespace()).empty())

@@ -27,8 +27,8 @@ const std::string kFtpcfg = FTPCFG_EXECUTABLE;
 
 std::vector<std::string> MakeArgs(const std::filesystem::path& folder)
 {
-    return {kFtpcfg, "make", "--type", "ftp", "--server", "ftp.example.net", "--port", "2121",
-            "--user", "installer", "--password", "s3cret", "--dir", "/cam/01", "-o", folder.string()};
+    return {kFtpcfg,  "make",      "--type",     "ftp",    "--server", "ftp.example.net", "--port", "2121",
+            "--user", "installer", "--password", "s3cret", "--dir",    "/cam/01",         "-o",     folder.string()};
 }
 
 // One way of making the card refuse the write, set up around a folder that
@@ -43,7 +43,10 @@ struct MakeFault {
 
 class MakeFaultTest : public ::testing::TestWithParam<MakeFault> {};
 
-void PrintTo(const MakeFault& fault, std::ostream* pOut) { *pOut << fault.szName; }
+void PrintTo(const MakeFault& fault, std::ostream* pOut)
+{
+    *pOut << fault.szName;
+}
 
 TEST_P(MakeFaultTest, ExitsWithTwoAndKeepsTheOldFile)
 {
@@ -79,55 +82,56 @@ MakeFault SizeLimit(const char* szName, rlim_t uLimit)
                      }};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, MakeFaultTest,
-    ::testing::Values(
-        MakeFault{"MissingFolder",
-                  [](const std::filesystem::path& card, auto*, auto*) {
-                      std::filesystem::remove(card);
-                      return std::string();
-                  }},
-        MakeFault{"FolderIsARegularFile",
-                  [](const std::filesystem::path& card, auto*, auto*) {
-                      std::filesystem::remove(card);
-                      WriteFile(card, "not a folder");
-                      return std::string();
-                  }},
-        MakeFault{"ConfigFileIsAFolder",
-                  [](const std::filesystem::path& card, auto*, auto*) {
-                      std::filesystem::create_directory(card / CONFIG_FILE_NAME);
-                      WriteFile(card / CONFIG_FILE_NAME / "keep", "keep");
-                      return std::string();
-                  }},
-        SizeLimit("FileSizeLimit0", 0), SizeLimit("FileSizeLimit1", 1), SizeLimit("FileSizeLimit200", 200),
-        SizeLimit("FileSizeLimit307", 307),
-        MakeFault{"FullMedium",
-                  [](const std::filesystem::path& card, auto* pKeep, auto*) {
-                      auto pMount = faults::ScopedMount::Tmpfs(card, 64 * 1024);
-                      std::string strError = pMount->Error();
-                      pKeep->push_back(std::move(pMount));
-                      if (!strError.empty())
-                          return strError;
-                      PutOldFile(card);
-                      return faults::FillUp(card);
-                  }},
-        MakeFault{"ReadOnlyMedium",
-                  [](const std::filesystem::path& card, auto* pKeep, auto*) {
-                      PutOldFile(card);
-                      auto pMount = faults::ScopedMount::ReadOnly(card);
-                      std::string strError = pMount->Error();
-                      pKeep->push_back(std::move(pMount));
-                      return strError;
-                  }},
-        MakeFault{"ImmutableFile",
-                  [](const std::filesystem::path& card, auto* pKeep, auto*) {
-                      PutOldFile(card);
-                      auto pFlag = std::make_unique<faults::ScopedImmutable>(card / CONFIG_FILE_NAME);
-                      std::string strError = pFlag->Error();
-                      pKeep->push_back(std::move(pFlag));
-                      return strError;
-                  }}),
-    [](const ::testing::TestParamInfo<MakeFault>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Faults, MakeFaultTest,
+                         ::testing::Values(MakeFault{"MissingFolder",
+                                                     [](const std::filesystem::path& card, auto*, auto*) {
+                                                         std::filesystem::remove(card);
+                                                         return std::string();
+                                                     }},
+                                           MakeFault{"FolderIsARegularFile",
+                                                     [](const std::filesystem::path& card, auto*, auto*) {
+                                                         std::filesystem::remove(card);
+                                                         WriteFile(card, "not a folder");
+                                                         return std::string();
+                                                     }},
+                                           MakeFault{"ConfigFileIsAFolder",
+                                                     [](const std::filesystem::path& card, auto*, auto*) {
+                                                         std::filesystem::create_directory(card / CONFIG_FILE_NAME);
+                                                         WriteFile(card / CONFIG_FILE_NAME / "keep", "keep");
+                                                         return std::string();
+                                                     }},
+                                           SizeLimit("FileSizeLimit0", 0), SizeLimit("FileSizeLimit1", 1),
+                                           SizeLimit("FileSizeLimit200", 200), SizeLimit("FileSizeLimit307", 307),
+                                           MakeFault{"FullMedium",
+                                                     [](const std::filesystem::path& card, auto* pKeep, auto*) {
+                                                         auto pMount = faults::ScopedMount::Tmpfs(card, 64 * 1024);
+                                                         std::string strError = pMount->Error();
+                                                         pKeep->push_back(std::move(pMount));
+                                                         if (!strError.empty())
+                                                             return strError;
+                                                         PutOldFile(card);
+                                                         return faults::FillUp(card);
+                                                     }},
+                                           MakeFault{"ReadOnlyMedium",
+                                                     [](const std::filesystem::path& card, auto* pKeep, auto*) {
+                                                         PutOldFile(card);
+                                                         auto pMount = faults::ScopedMount::ReadOnly(card);
+                                                         std::string strError = pMount->Error();
+                                                         pKeep->push_back(std::move(pMount));
+                                                         return strError;
+                                                     }},
+                                           MakeFault{"ImmutableFile",
+                                                     [](const std::filesystem::path& card, auto* pKeep, auto*) {
+                                                         PutOldFile(card);
+                                                         auto pFlag = std::make_unique<faults::ScopedImmutable>(
+                                                             card / CONFIG_FILE_NAME);
+                                                         std::string strError = pFlag->Error();
+                                                         pKeep->push_back(std::move(pFlag));
+                                                         return strError;
+                                                     }}),
+                         [](const ::testing::TestParamInfo<MakeFault>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 // Folders near the longest the dialog can hold, and Chinese folder names,
 // both as UTF-8 (this system's own) and as raw code page 936 bytes: make
@@ -173,9 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::make_pair("ChineseUtf8", std::string("\xE6\x91\x84\xE5\x83\x8F\xE5\xA4\xB4")),
                       std::make_pair("ChineseGbkBytes", std::string("\xC9\xE3\xCF\xF1\xCD\xB7")),
                       std::make_pair("GbkTrailBackslash", std::string("\x81\x5C\x81\x5C"))),
-    [](const ::testing::TestParamInfo<MakeFolderTest::ParamType>& info) {
-        return std::string(info.param.first);
-    });
+    [](const ::testing::TestParamInfo<MakeFolderTest::ParamType>& info) { return std::string(info.param.first); });
 
 std::string DevicesCsv(int iRows)
 {
@@ -215,7 +217,8 @@ TEST(BatchFaultTest, OutputFolderFullHalfWayReportsWhatWasWritten)
     if (!pMount->Error().empty())
         GTEST_SKIP() << "cannot mount a small tmpfs here: " << pMount->Error();
 
-    faults::ProcessResult r = faults::RunProcess({kFtpcfg, "batch", (scratch.Path() / "devices.csv").string(), out.string()});
+    faults::ProcessResult r =
+        faults::RunProcess({kFtpcfg, "batch", (scratch.Path() / "devices.csv").string(), out.string()});
     EXPECT_EQ(r.iExitCode, 2) << Describe(r);
     int iWhole = CountWholeFiles(out);
     EXPECT_GT(iWhole, 0);
@@ -241,7 +244,8 @@ TEST(BatchFaultTest, FileWhereARowsFolderGoesStopsThere)
     std::filesystem::create_directory(out);
     WriteFile(out / "cam104", "a file, not a folder");
 
-    faults::ProcessResult r = faults::RunProcess({kFtpcfg, "batch", (scratch.Path() / "devices.csv").string(), out.string()});
+    faults::ProcessResult r =
+        faults::RunProcess({kFtpcfg, "batch", (scratch.Path() / "devices.csv").string(), out.string()});
     EXPECT_EQ(r.iExitCode, 2) << Describe(r);
     EXPECT_EQ(ReadFile(out / "cam104"), "a file, not a folder");
     std::filesystem::remove(out / "cam104");
@@ -293,8 +297,11 @@ bool IsUtf8(const std::string& strText)
     size_t i = 0;
     while (i < strText.size()) {
         unsigned char c = static_cast<unsigned char>(strText[i]);
-        size_t uExtra = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2
-                                                                  : (c >= 0xF0 && c <= 0xF4) ? 3 : 99;
+        size_t uExtra = c < 0x80                   ? 0
+                        : (c >= 0xC2 && c <= 0xDF) ? 1
+                        : (c >= 0xE0 && c <= 0xEF) ? 2
+                        : (c >= 0xF0 && c <= 0xF4) ? 3
+                                                   : 99;
         if (uExtra == 99 || i + uExtra >= strText.size() + (uExtra ? 0 : 1))
             return false;
         unsigned uCode = uExtra ? (c & (0x3Fu >> uExtra)) : c;

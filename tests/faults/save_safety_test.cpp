@@ -24,9 +24,9 @@
 namespace {
 
 using faults::Describe;
+using faults::OldImage;
 using faults::ProcessOptions;
 using faults::ProcessResult;
-using faults::OldImage;
 using faults::ReadFile;
 using faults::RunProcess;
 using faults::WriteFile;
@@ -35,8 +35,8 @@ const std::string kFtpcfg = FTPCFG_EXECUTABLE;
 
 std::vector<std::string> MakeArgs(const std::string& strFolder)
 {
-    return {kFtpcfg, "make", "--type", "ftp", "--server", "new.example.net", "--port", "21",
-            "--user", "installer", "--password", "s3cret", "-o", strFolder};
+    return {kFtpcfg,  "make",      "--type",     "ftp",    "--server", "new.example.net", "--port", "21",
+            "--user", "installer", "--password", "s3cret", "-o",       strFolder};
 }
 
 bool HasTemporaryFile(const std::filesystem::path& folder)
@@ -170,7 +170,8 @@ TEST_P(SharedFolderTest, ConfigLinkPlantedByAnotherUserIsRefused)
 
     ProcessResult r = RunProcess(MakeArgs(m_shared.string()));
     EXPECT_EQ(r.iExitCode, 2) << Describe(r);
-    EXPECT_NE(r.strErr.find("symbolic link that another user made in a folder open to all"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find("symbolic link that another user made in a folder open to all"), std::string::npos)
+        << r.strErr;
     EXPECT_EQ(ReadFile(m_victim), OldImage());
 }
 
@@ -218,7 +219,10 @@ struct RefusedFileCase {
     const char* szReason;
 };
 
-void PrintTo(const RefusedFileCase& c, std::ostream* pOut) { *pOut << c.szName; }
+void PrintTo(const RefusedFileCase& c, std::ostream* pOut)
+{
+    *pOut << c.szName;
+}
 
 class RefusedForOwnerTest : public OtherUsersFolderTest, public ::testing::WithParamInterface<RefusedFileCase> {};
 
@@ -290,7 +294,10 @@ struct SpecialCase {
     const char* szMessage;
 };
 
-void PrintTo(const SpecialCase& c, std::ostream* pOut) { *pOut << c.szName; }
+void PrintTo(const SpecialCase& c, std::ostream* pOut)
+{
+    *pOut << c.szName;
+}
 
 class SpecialFileTest : public ::testing::TestWithParam<SpecialCase> {};
 
@@ -312,7 +319,10 @@ TEST_P(SpecialFileTest, IsRefusedAtOnceInOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Files, SpecialFileTest,
     ::testing::Values(
-        SpecialCase{"ShowFifo", [](const std::filesystem::path& f) { return std::vector<std::string>{kFtpcfg, "show", f.string()}; },
+        SpecialCase{"ShowFifo",
+                    [](const std::filesystem::path& f) {
+                        return std::vector<std::string>{kFtpcfg, "show", f.string()};
+                    },
                     "CFG_FTP.bin is not a regular file"},
         SpecialCase{"VerifyFifo",
                     [](const std::filesystem::path& f) {
@@ -406,8 +416,17 @@ protected:
         std::filesystem::path log = m_folder.Path() / "trace.log";
         // LeakSanitizer cannot work in a traced process: leaks are checked elsewhere.
         std::vector<std::string> astrTraced = {
-            "/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/strace", "-f", "-qq", "-s", "64", "-o", log.string(),
-            "-e", "trace=openat,open,write,fsync,fdatasync,rename,renameat,renameat2,syncfs,close"};
+            "/usr/bin/env",
+            "ASAN_OPTIONS=detect_leaks=0",
+            "/usr/bin/strace",
+            "-f",
+            "-qq",
+            "-s",
+            "64",
+            "-o",
+            log.string(),
+            "-e",
+            "trace=openat,open,write,fsync,fdatasync,rename,renameat,renameat2,syncfs,close"};
         astrTraced.insert(astrTraced.end(), astrArgs.begin(), astrArgs.end());
         *pResult = RunProcess(astrTraced);
         std::vector<std::string> astrLines;
@@ -449,9 +468,9 @@ TEST_F(CallOrderTest, MakeWritesSyncsRenamesSyncsTheFolderThenReports)
         strAll += str + "\n";
 
     std::smatch match;
-    size_t uOpen = Find(astrLines, 0,
-                        "openat\\(AT_FDCWD, \"[^\"]*/CFG_FTP\\.bin\\.[0-9a-f]{16}\\.tmp\", ([A-Z_|]+), 0600\\) = ([0-9]+)",
-                        &match);
+    size_t uOpen = Find(
+        astrLines, 0,
+        "openat\\(AT_FDCWD, \"[^\"]*/CFG_FTP\\.bin\\.[0-9a-f]{16}\\.tmp\", ([A-Z_|]+), 0600\\) = ([0-9]+)", &match);
     ASSERT_NE(uOpen, std::string::npos) << strAll;
     std::string strFlags = "|" + std::string(match[1]) + "|", strFd = match[2];
     for (const char* szFlag : {"|O_CREAT|", "|O_EXCL|", "|O_NOFOLLOW|", "|O_CLOEXEC|"})
@@ -459,8 +478,9 @@ TEST_F(CallOrderTest, MakeWritesSyncsRenamesSyncsTheFolderThenReports)
     size_t uWrite = Find(astrLines, uOpen, "write\\(" + strFd + ", .*, 308\\) = 308");
     size_t uSync = Find(astrLines, uWrite, "fsync\\(" + strFd + "\\) += 0");
     size_t uRename = Find(astrLines, uSync, "rename(at2?)?\\(.*\\.tmp\", .*/CFG_FTP\\.bin\".*= 0");
-    size_t uFolder = Find(astrLines, uRename, "openat\\(AT_FDCWD, \"[^\"]*/card\", O_RDONLY\\|O_CLOEXEC\\|O_DIRECTORY\\) += ([0-9]+)",
-                          &match);
+    size_t uFolder =
+        Find(astrLines, uRename,
+             "openat\\(AT_FDCWD, \"[^\"]*/card\", O_RDONLY\\|O_CLOEXEC\\|O_DIRECTORY\\) += ([0-9]+)", &match);
     ASSERT_NE(uFolder, std::string::npos) << strAll;
     size_t uFolderSync = Find(astrLines, uFolder, "fsync\\(" + std::string(match[1]) + "\\) += 0");
     size_t uReport = Find(astrLines, 0, "write\\(1, \"Generate Success!");

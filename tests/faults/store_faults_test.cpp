@@ -151,8 +151,7 @@ TEST_F(SaveFaultTest, ImmutableFileOrFolderFailsAndKeepsTheOldFile)
 TEST_F(SaveFaultTest, FolderAtAPredictableTemporaryNameIsLeftAlone)
 {
     PutOldFileAndUseCard();
-    std::filesystem::path blocker =
-        m_card / (std::string(CONFIG_FILE_NAME) + "." + std::to_string(getpid()) + ".tmp");
+    std::filesystem::path blocker = m_card / (std::string(CONFIG_FILE_NAME) + "." + std::to_string(getpid()) + ".tmp");
     std::filesystem::create_directory(blocker);
     WriteFile(blocker / "inside", "keep me");
     ExpectSaveAndLoadWork();
@@ -169,12 +168,14 @@ struct FolderCase {
     size_t uLength;               // of the whole folder text
 };
 
-void PrintTo(const FolderCase& folderCase, std::ostream* pOut) { *pOut << folderCase.szName; }
+void PrintTo(const FolderCase& folderCase, std::ostream* pOut)
+{
+    *pOut << folderCase.szName;
+}
 
 class SaveFolderNameTest : public SaveFaultTest, public ::testing::WithParamInterface<FolderCase> {};
 
-std::filesystem::path MakeFolderOfLength(const std::filesystem::path& base, const std::string& strPiece,
-                                         size_t uLength)
+std::filesystem::path MakeFolderOfLength(const std::filesystem::path& base, const std::string& strPiece, size_t uLength)
 {
     std::string strPath = base.string();
     // Components of up to 200 bytes keep within each name's limit of 255.
@@ -194,9 +195,9 @@ std::filesystem::path MakeFolderOfLength(const std::filesystem::path& base, cons
 TEST_P(SaveFolderNameTest, ReplacesTheOldFileAndReadsBack)
 {
     const FolderCase& folderCase = GetParam();
-    m_card = MakeFolderOfLength(m_scratch.Path(), folderCase.strLastComponent,
-                                folderCase.uLength ? folderCase.uLength
-                                                   : m_scratch.String().size() + 1 + folderCase.strLastComponent.size());
+    m_card = MakeFolderOfLength(
+        m_scratch.Path(), folderCase.strLastComponent,
+        folderCase.uLength ? folderCase.uLength : m_scratch.String().size() + 1 + folderCase.strLastComponent.size());
     if (folderCase.uLength) {
         ASSERT_EQ(m_card.string().size(), folderCase.uLength);
     }
@@ -215,10 +216,10 @@ TEST_P(SaveFolderNameTest, ReplacesTheOldFileAndReadsBack)
     EXPECT_EQ(faults::Snapshot(m_card).size(), 1u);
 }
 
-const std::string kGbkChinese = "\xD6\xD0\xCE\xC4";          // two characters, "Chinese"
-const std::string kGbkCamera = "\xC9\xE3\xCF\xF1\xCD\xB7";   // three characters, "camera"
-const std::string kGbkTrailBackslash = "\x81\x5C";           // trail byte 0x5C
-const std::string kGbkLoneLead = "\xD6";                     // a lead byte without its trail
+const std::string kGbkChinese = "\xD6\xD0\xCE\xC4";        // two characters, "Chinese"
+const std::string kGbkCamera = "\xC9\xE3\xCF\xF1\xCD\xB7"; // three characters, "camera"
+const std::string kGbkTrailBackslash = "\x81\x5C";         // trail byte 0x5C
+const std::string kGbkLoneLead = "\xD6";                   // a lead byte without its trail
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SaveFolderNameTest,
@@ -240,7 +241,10 @@ struct ChangeCase {
     std::function<void(const std::filesystem::path& file, const std::string& strOther)> fnChange;
 };
 
-void PrintTo(const ChangeCase& changeCase, std::ostream* pOut) { *pOut << changeCase.szName; }
+void PrintTo(const ChangeCase& changeCase, std::ostream* pOut)
+{
+    *pOut << changeCase.szName;
+}
 
 class ChangedBeforeReadTest : public ::testing::TestWithParam<ChangeCase> {};
 
@@ -257,7 +261,8 @@ TEST_P(ChangedBeforeReadTest, LoadsOneWholeFileOrNothing)
     const FactoryConfig sOld = RecordWithUser("old-user"), sNew = RecordWithUser("new-user");
     WriteFile(file, testsupport::EncodedImage<std::string>(sOld));
 
-    testsupport::FaultOnLine diag(changeCase.szAfterLine, [&] { changeCase.fnChange(file, testsupport::EncodedImage<std::string>(sNew)); });
+    testsupport::FaultOnLine diag(changeCase.szAfterLine,
+                                  [&] { changeCase.fnChange(file, testsupport::EncodedImage<std::string>(sNew)); });
     ASSERT_NE(diag.Stream(), nullptr);
     FactoryConfig sRecord = MakeFreshConfig();
     StoreStatus eStatus = ReadConfigFile(file.c_str(), &sRecord, diag.Stream());
@@ -285,44 +290,44 @@ const char kOpened[] = "Open file - ";
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedBeforeReadTest,
-    ::testing::Values(
-        ChangeCase{"CutToHalf", kMeasured, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) { Truncate(f, 154); }},
-        ChangeCase{"Emptied", kMeasured, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) { Truncate(f, 0); }},
-        ChangeCase{"CutByOneByte", kMeasured, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) { Truncate(f, 307); }},
-        ChangeCase{"GrownByOneByte", kMeasured, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) { Truncate(f, 309); }},
-        ChangeCase{"ReplacedByALongerFile", kMeasured, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string& strOther) {
-                       WriteFile(f, strOther + strOther);
-                   }},
-        ChangeCase{"Removed", kMeasured, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) { std::filesystem::remove(f); }},
-        ChangeCase{"ReplacedByAFolder", kMeasured, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) {
-                       std::filesystem::remove(f);
-                       std::filesystem::create_directory(f);
-                   }},
-        ChangeCase{"ReplacedByAnotherGoodFile", kMeasured, Outcome::NewRecord,
-                   [](const std::filesystem::path& f, const std::string& strOther) {
-                       std::filesystem::path other = f.string() + ".other";
-                       WriteFile(other, strOther);
-                       std::filesystem::rename(other, f);
-                   }},
-        // Once open, the stream holds the file it measured: a new file
-        // renamed into place does not reach it, a cut of that file does.
-        ChangeCase{"RenamedOverAfterTheOpen", kOpened, Outcome::OldRecord,
-                   [](const std::filesystem::path& f, const std::string& strOther) {
-                       std::filesystem::path other = f.string() + ".other";
-                       WriteFile(other, strOther);
-                       std::filesystem::rename(other, f);
-                   }},
-        ChangeCase{"CutAfterTheOpen", kOpened, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) { Truncate(f, 100); }},
-        ChangeCase{"GrownAfterTheOpen", kOpened, Outcome::Refused,
-                   [](const std::filesystem::path& f, const std::string&) { Truncate(f, 400); }}),
+    ::testing::Values(ChangeCase{"CutToHalf", kMeasured, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string&) { Truncate(f, 154); }},
+                      ChangeCase{"Emptied", kMeasured, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string&) { Truncate(f, 0); }},
+                      ChangeCase{"CutByOneByte", kMeasured, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string&) { Truncate(f, 307); }},
+                      ChangeCase{"GrownByOneByte", kMeasured, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string&) { Truncate(f, 309); }},
+                      ChangeCase{"ReplacedByALongerFile", kMeasured, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string& strOther) {
+                                     WriteFile(f, strOther + strOther);
+                                 }},
+                      ChangeCase{
+                          "Removed", kMeasured, Outcome::Refused,
+                          [](const std::filesystem::path& f, const std::string&) { std::filesystem::remove(f); }},
+                      ChangeCase{"ReplacedByAFolder", kMeasured, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string&) {
+                                     std::filesystem::remove(f);
+                                     std::filesystem::create_directory(f);
+                                 }},
+                      ChangeCase{"ReplacedByAnotherGoodFile", kMeasured, Outcome::NewRecord,
+                                 [](const std::filesystem::path& f, const std::string& strOther) {
+                                     std::filesystem::path other = f.string() + ".other";
+                                     WriteFile(other, strOther);
+                                     std::filesystem::rename(other, f);
+                                 }},
+                      // Once open, the stream holds the file it measured: a new file
+                      // renamed into place does not reach it, a cut of that file does.
+                      ChangeCase{"RenamedOverAfterTheOpen", kOpened, Outcome::OldRecord,
+                                 [](const std::filesystem::path& f, const std::string& strOther) {
+                                     std::filesystem::path other = f.string() + ".other";
+                                     WriteFile(other, strOther);
+                                     std::filesystem::rename(other, f);
+                                 }},
+                      ChangeCase{"CutAfterTheOpen", kOpened, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string&) { Truncate(f, 100); }},
+                      ChangeCase{"GrownAfterTheOpen", kOpened, Outcome::Refused,
+                                 [](const std::filesystem::path& f, const std::string&) { Truncate(f, 400); }}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.szName); });
 
 } // namespace

@@ -24,8 +24,9 @@ public:
         static std::random_device rd;
         for (;;) {
             auto llTicks = std::chrono::steady_clock::now().time_since_epoch().count();
-            m_path = base / ("ftpconfig-test-" + std::to_string(llTicks) + "-" + std::to_string(rd())
-                        + "-" + std::to_string(uCounter++));
+            m_path = base
+                     / ("ftpconfig-test-" + std::to_string(llTicks) + "-" + std::to_string(rd()) + "-"
+                        + std::to_string(uCounter++));
             if (std::filesystem::create_directory(m_path))
                 break;
         }

@@ -42,11 +42,20 @@ void GenerateInDialog(const std::filesystem::path& folder, const Entries& sEntri
 
 void MakeWithFtpcfg(const std::filesystem::path& folder, const Entries& sEntries)
 {
-    std::vector<std::string> astrArgs = {FTPCFG_EXE_UNIX_PATH, "make", "--type",
+    std::vector<std::string> astrArgs = {FTPCFG_EXE_UNIX_PATH,
+                                         "make",
+                                         "--type",
                                          sEntries.iType == SELECT_FTP ? "ftp" : "sftp",
-                                         "--server", sEntries.szServer, "--port", sEntries.szPort,
-                                         "--user", sEntries.szUser, "--password", sEntries.szPassword,
-                                         "-o", folder.string()};
+                                         "--server",
+                                         sEntries.szServer,
+                                         "--port",
+                                         sEntries.szPort,
+                                         "--user",
+                                         sEntries.szUser,
+                                         "--password",
+                                         sEntries.szPassword,
+                                         "-o",
+                                         folder.string()};
     if (sEntries.szDir)
         astrArgs.insert(astrArgs.end(), {"--dir", sEntries.szDir});
     testsupport::ProcessOptions options;

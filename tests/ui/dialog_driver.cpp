@@ -57,16 +57,16 @@ public:
     void SetUp() override
     {
         HKEY hKey = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\FtpConfig.exe\\X11 Driver",
-                            0, nullptr, 0, KEY_SET_VALUE, nullptr, &hKey, nullptr) == ERROR_SUCCESS) {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\FtpConfig.exe\\X11 Driver", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &hKey, nullptr)
+            == ERROR_SUCCESS) {
             RegSetValueExA(hKey, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
             RegCloseKey(hKey);
         }
     }
 };
 
-const ::testing::Environment* const g_pUnmanagedWindows =
-    ::testing::AddGlobalTestEnvironment(new UnmanagedWindows);
+const ::testing::Environment* const g_pUnmanagedWindows = ::testing::AddGlobalTestEnvironment(new UnmanagedWindows);
 
 } // namespace
 
@@ -82,8 +82,8 @@ std::string WindowText(HWND hWnd)
         return std::string();
     std::vector<char> achText(uLength + 1 + 16, '\0');
     DWORD_PTR uCopied = 0;
-    SendMessageTimeoutA(hWnd, WM_GETTEXT, achText.size(), reinterpret_cast<LPARAM>(achText.data()),
-                        SMTO_ABORTIFHUNG, 5000, &uCopied);
+    SendMessageTimeoutA(hWnd, WM_GETTEXT, achText.size(), reinterpret_cast<LPARAM>(achText.data()), SMTO_ABORTIFHUNG,
+                        5000, &uCopied);
     return std::string(achText.data(), uCopied);
 }
 
@@ -113,8 +113,8 @@ FtpConfigProcess::FtpConfigProcess(const std::string& strFolder, const std::vect
     std::vector<std::string> astrArgs = {FTPCONFIG_EXE_UNIX_PATH};
     astrArgs.insert(astrArgs.end(), astrArguments.begin(), astrArguments.end());
     DWORD dwError = 0;
-    BOOL bStarted = testsupport::LaunchProcess(astrArgs, strFolder, GetStdHandle(STD_INPUT_HANDLE), hOutput,
-                                               hOutput, &m_sProcess, &dwError);
+    BOOL bStarted = testsupport::LaunchProcess(astrArgs, strFolder, GetStdHandle(STD_INPUT_HANDLE), hOutput, hOutput,
+                                               &m_sProcess, &dwError);
     CloseHandle(hOutput);
     if (!bStarted)
         throw std::runtime_error("cannot start " + FtpConfigExePath() + ", error " + std::to_string(dwError));

@@ -37,7 +37,7 @@ public:
     HWND Item(int iId) const;
 
     std::string Text(int iId) const;
-    void SetText(int iId, const std::string& strText) const; // as a paste does
+    void SetText(int iId, const std::string& strText) const;  // as a paste does
     void TypeText(int iId, const std::string& strText) const; // key by key
     // The edit field inside a combo box, where typing and keys go.
     HWND ComboEdit(int iId) const;

@@ -53,7 +53,7 @@ TEST(Generate, FreshStartWritesExactlyTheEntries)
     FactoryConfig sExpected = MakeFreshConfig();
     sExpected.bySelectBy = SELECT_FTP;
     sExpected.uwDebugPort = 2121;
-    uitest::PutText(sExpected.szDebugUrl, std::string(60, 's')); // NUL at offset 64
+    uitest::PutText(sExpected.szDebugUrl, std::string(60, 's'));  // NUL at offset 64
     uitest::PutText(sExpected.szFtpServer, std::string(60, 's')); // NUL at offset 225
     uitest::PutText(sExpected.szFtpUser, std::string(48, 'u'));
     uitest::PutText(sExpected.szFtpPassword, std::string(32, 'p'));
@@ -101,10 +101,8 @@ TEST(Generate, PortTextsAsPastedOrTyped)
         uint16_t uwStored; // in the file afterwards
     };
     const PortCase kCases[] = {
-        {"0", true, 0},          {"65535", true, 65535}, {"-1", true, 65535},
-        {"12ab", true, 12},      {"abc", true, 0},       {"+80", true, 80},
-        {" 42", true, 42},       {"65536", false, 42},   {"99999", false, 42},
-        {"00021", true, 21},
+        {"0", true, 0},    {"65535", true, 65535}, {"-1", true, 65535},  {"12ab", true, 12},   {"abc", true, 0},
+        {"+80", true, 80}, {" 42", true, 42},      {"65536", false, 42}, {"99999", false, 42}, {"00021", true, 21},
     };
     testsupport::TempFolder folder;
     FtpConfigProcess app(folder.String());
@@ -113,8 +111,8 @@ TEST(Generate, PortTextsAsPastedOrTyped)
         SCOPED_TRACE(std::string("port text \"") + sCase.szText + "\"");
         app.SetText(IDC_PORT_EDIT, sCase.szText);
         uitest::MessageBoxSeen box = app.Generate();
-        EXPECT_EQ(box.strText, sCase.bAccepted ? "Generate Success!"
-                                               : "Generate failed!\r\nPort cannot be greater than 65535.");
+        EXPECT_EQ(box.strText,
+                  sCase.bAccepted ? "Generate Success!" : "Generate failed!\r\nPort cannot be greater than 65535.");
         EXPECT_EQ(uitest::ReadRecord(folder.Path()).uwDebugPort, sCase.uwStored);
     }
 }
@@ -142,8 +140,7 @@ TEST(Generate, RefusalsWriteNothingAndKeepTheOldFile)
 
     FtpConfigProcess app(folder.String());
     const char* const kEntries[][4] = {
-        {"", "", "", ""}, {"s", "", "u", "p"}, {"s", "70000", "u", "p"},
-        {"s", "21", "", "p"}, {"s", "21", "u", ""},
+        {"", "", "", ""}, {"s", "", "u", "p"}, {"s", "70000", "u", "p"}, {"s", "21", "", "p"}, {"s", "21", "u", ""},
     };
     for (const auto& aszEntry : kEntries) {
         FillEntries(app, aszEntry[0], aszEntry[1], aszEntry[2], aszEntry[3]);
@@ -193,16 +190,21 @@ TEST(Generate, DiagnosticLines)
 
     FillEntries(app, "ftp.example.com", "21", "user", "secret");
     app.Generate();
-    EXPECT_EQ(app.Output(), strStart + "[MAKE]\n* bySelectBy =0\n"
-                                       "[MAKE]\n* bySelectBy =0\n"
-                                       "Open file - \"" + strPath + "\" success!\n"
-                                       "________________________________________________\n"
-                                       "sizeof = 308\n"
-                                       "iGetFileSize = 308\n"
-                                       "Open file - \"" + strPath + "\" success!\n"
-                                       "g_sFactoryConfig.bySelectBy =0\n"
-                                       "g_sFactoryConfig.uwDebugPort=21\n"
-                                       "g_sFactoryConfig.szDebugUrl =ftp.example.com\n");
+    EXPECT_EQ(app.Output(), strStart
+                                + "[MAKE]\n* bySelectBy =0\n"
+                                  "[MAKE]\n* bySelectBy =0\n"
+                                  "Open file - \""
+                                + strPath
+                                + "\" success!\n"
+                                  "________________________________________________\n"
+                                  "sizeof = 308\n"
+                                  "iGetFileSize = 308\n"
+                                  "Open file - \""
+                                + strPath
+                                + "\" success!\n"
+                                  "g_sFactoryConfig.bySelectBy =0\n"
+                                  "g_sFactoryConfig.uwDebugPort=21\n"
+                                  "g_sFactoryConfig.szDebugUrl =ftp.example.com\n");
 }
 
 // Both combo boxes take typing. A typed text equal to one of the items,
@@ -216,7 +218,7 @@ TEST(LangGenerate, TypedComboTextsCountAsTheirItems)
         int iStored; // bySelectBy or iFtpDirMode in the file afterwards
     };
     const bool bChinese = uitest::ExpectedLanguage() == uitest::Language::Chinese;
-    const wchar_t* const wszRoot = bChinese ? L"\u6839\u76ee\u5f55" : L"root";          // 根目录
+    const wchar_t* const wszRoot = bChinese ? L"\u6839\u76ee\u5f55" : L"root";             // 根目录
     const wchar_t* const wszSpecify = bChinese ? L"\u6307\u5b9a\u76ee\u5f55" : L"Specify"; // 指定目录
     const TypedCase kCases[] = {
         {IDC_TYPE_COMBO, L"ftp", SELECT_FTP},

@@ -24,18 +24,14 @@ struct ChildExpected {
 
 // The template's 24 controls, in creation order.
 const ChildExpected kChildren[] = {
-    {IDC_TYPE_LABEL, "Static"},     {IDC_TYPE_COMBO, "ComboBox"},
-    {IDC_FTP_GROUP, "Button"},      {IDC_SERVER_LABEL, "Static"},
-    {IDC_SERVER_EDIT, "Edit"},      {IDC_PORT_LABEL, "Static"},
-    {IDC_PORT_EDIT, "Edit"},        {IDC_USER_LABEL, "Static"},
-    {IDC_USER_EDIT, "Edit"},        {IDC_PASSWORD_LABEL, "Static"},
-    {IDC_URL1_GROUP, "Button"},     {IDC_PASSWORD_EDIT, "Edit"},
-    {IDC_URL1_GROUP, "Static"},     {IDC_URL1_CHECK, "Button"},
-    {IDC_URL1_ENABLE_LABEL, "Static"}, {IDC_DIR_GROUP, "Button"},
-    {IDC_URL1_EDIT, "Edit"},        {IDC_DIR_COMBO, "ComboBox"},
-    {IDC_DIR_EDIT, "Edit"},         {IDC_SAVE_GROUP, "Button"},
-    {IDC_BROWSE, "Button"},         {IDC_SAVE_EDIT, "Edit"},
-    {IDC_GENERATE, "Button"},       {IDC_VERSION_LABEL, "Static"},
+    {IDC_TYPE_LABEL, "Static"},     {IDC_TYPE_COMBO, "ComboBox"}, {IDC_FTP_GROUP, "Button"},
+    {IDC_SERVER_LABEL, "Static"},   {IDC_SERVER_EDIT, "Edit"},    {IDC_PORT_LABEL, "Static"},
+    {IDC_PORT_EDIT, "Edit"},        {IDC_USER_LABEL, "Static"},   {IDC_USER_EDIT, "Edit"},
+    {IDC_PASSWORD_LABEL, "Static"}, {IDC_URL1_GROUP, "Button"},   {IDC_PASSWORD_EDIT, "Edit"},
+    {IDC_URL1_GROUP, "Static"},     {IDC_URL1_CHECK, "Button"},   {IDC_URL1_ENABLE_LABEL, "Static"},
+    {IDC_DIR_GROUP, "Button"},      {IDC_URL1_EDIT, "Edit"},      {IDC_DIR_COMBO, "ComboBox"},
+    {IDC_DIR_EDIT, "Edit"},         {IDC_SAVE_GROUP, "Button"},   {IDC_BROWSE, "Button"},
+    {IDC_SAVE_EDIT, "Edit"},        {IDC_GENERATE, "Button"},     {IDC_VERSION_LABEL, "Static"},
 };
 
 std::vector<HWND> Children(HWND hDlg)
@@ -210,17 +206,23 @@ TEST(LangDialogHost, EscapeInEveryEntryKeepsTheDialogOpen)
         HWND hWnd;
     };
     const Target kTargets[] = {
-        {"save folder", app.Item(IDC_SAVE_EDIT)},      {"server", app.Item(IDC_SERVER_EDIT)},
-        {"port", app.Item(IDC_PORT_EDIT)},             {"user", app.Item(IDC_USER_EDIT)},
-        {"password", app.Item(IDC_PASSWORD_EDIT)},     {"directory", app.Item(IDC_DIR_EDIT)},
-        {"type combo", app.ComboEdit(IDC_TYPE_COMBO)}, {"directory combo", app.ComboEdit(IDC_DIR_COMBO)},
+        {"save folder", app.Item(IDC_SAVE_EDIT)},
+        {"server", app.Item(IDC_SERVER_EDIT)},
+        {"port", app.Item(IDC_PORT_EDIT)},
+        {"user", app.Item(IDC_USER_EDIT)},
+        {"password", app.Item(IDC_PASSWORD_EDIT)},
+        {"directory", app.Item(IDC_DIR_EDIT)},
+        {"type combo", app.ComboEdit(IDC_TYPE_COMBO)},
+        {"directory combo", app.ComboEdit(IDC_DIR_COMBO)},
     };
     struct KeyMessage {
         UINT uMsg;
         LPARAM lParam;
     };
     const KeyMessage kKeystroke[] = {
-        {WM_KEYDOWN, 0x00010001}, {WM_CHAR, 0x00010001}, {WM_KEYUP, static_cast<LPARAM>(0xC0010001u)},
+        {WM_KEYDOWN, 0x00010001},
+        {WM_CHAR, 0x00010001},
+        {WM_KEYUP, static_cast<LPARAM>(0xC0010001u)},
     };
     for (const Target& sTarget : kTargets) {
         SCOPED_TRACE(sTarget.szName);

@@ -61,11 +61,12 @@ TEST(DialogStart, FreshStartShowsTheDefaults)
     for (int iId : {IDC_URL1_ENABLE_LABEL, IDC_URL1_GROUP, IDC_URL1_EDIT})
         EXPECT_FALSE(app.IsEnabled(iId)) << iId;
 
-    EXPECT_EQ(app.Output(), "CurDir:" + folder.String() + "\n"
-                            "sizeof = 308\n"
-                            "File not exist!\n"
-                            "iGetFileSize = 0\n"
-                            "File szie != struct size!\n");
+    EXPECT_EQ(app.Output(), "CurDir:" + folder.String()
+                                + "\n"
+                                  "sizeof = 308\n"
+                                  "File not exist!\n"
+                                  "iGetFileSize = 0\n"
+                                  "File szie != struct size!\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
@@ -177,8 +178,7 @@ TEST(DialogStart, TransferTypeChoiceChangesNoControlState)
 
     auto enabledStates = [&app] {
         std::string strStates;
-        for (HWND hChild = GetWindow(app.Dialog(), GW_CHILD); hChild;
-             hChild = GetWindow(hChild, GW_HWNDNEXT))
+        for (HWND hChild = GetWindow(app.Dialog(), GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT))
             strStates += IsWindowEnabled(hChild) ? '1' : '0';
         return strStates;
     };

@@ -38,10 +38,7 @@ protected:
         ASSERT_NE(m_hDlg, nullptr);
         ASSERT_TRUE(SetSavePath(m_folder.String().c_str()));
     }
-    void TearDown() override
-    {
-        DestroyWindow(m_hDlg);
-    }
+    void TearDown() override { DestroyWindow(m_hDlg); }
     void Fill(const char* szServer, const char* szPort, const char* szUser, const char* szPassword)
     {
         SetDlgItemTextA(m_hDlg, IDC_SERVER_EDIT, szServer);
@@ -157,12 +154,17 @@ TEST(ComboText, EqualIgnoringOnlyTheCaseOfAsciiLetters)
         {1252, "ftp ", "FTP", 0},
         {1252, "FT", "FTP", 0},
         {1252, "FTP", "FT", 0},
-        {1252, "\xC4", "\xE4", 0},                                 // Ä and ä: not ASCII
+        {1252, "\xC4", "\xE4", 0},                                        // Ä and ä: not ASCII
         {936, "\xB8\xF9\xC4\xBF\xC2\xBC", "\xB8\xF9\xC4\xBF\xC2\xBC", 1}, // 根目录
         {936, "\xB8\xF9\xC4\xBF", "\xB8\xF9\xC4\xBF\xC2\xBC", 0},
         {936, "\x81\x41", "\x81\x61", 0},  // two characters whose second bytes are "A" and "a"
         {1252, "\x81\x41", "\x81\x61", 1}, // the same bytes as single-byte characters
-        {936, "a\x81\x41" "B", "A\x81\x41" "b", 1},
+        {936,
+         "a\x81\x41"
+         "B",
+         "A\x81\x41"
+         "b",
+         1},
         {936, "\x81", "\x81", 1}, // a lead byte cut off at the end
     };
     for (const MatchCase& sCase : kCases)
@@ -179,8 +181,8 @@ TEST_F(InProcessDialog, PortTextIsReadLikeTheStandardDecimalConversion)
         int32_t iNumber;
     };
     const PortCase kCases[] = {
-        {"21", 21}, {"0", 0}, {"65535", 65535}, {"65536", 65536}, {"99999", 99999}, {"-1", -1},
-        {"12ab", 12}, {"abc", 0}, {"+80", 80}, {" 42", 42}, {"-", 0},
+        {"21", 21},   {"0", 0},   {"65535", 65535}, {"65536", 65536}, {"99999", 99999}, {"-1", -1},
+        {"12ab", 12}, {"abc", 0}, {"+80", 80},      {" 42", 42},      {"-", 0},
     };
     for (const PortCase& sCase : kCases) {
         SCOPED_TRACE(std::string("\"") + sCase.szText + '"');

@@ -33,8 +33,8 @@ bool ReadPasswordFromTerminal(std::ostream& err, std::string* pPassword)
     if (!GetConsoleMode(g_hInput, &g_dwSavedMode))
         return false;
     SetConsoleCtrlHandler(RestoreOnBreak, TRUE);
-    bool bQuiet = SetConsoleMode(g_hInput, (g_dwSavedMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT))
-                                               | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT)
+    bool bQuiet = SetConsoleMode(g_hInput, (g_dwSavedMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT
+                                               | ENABLE_PROCESSED_INPUT)
                   != 0;
     err << "Password: " << std::flush;
     std::wstring wsLine;

@@ -28,7 +28,7 @@ struct ProbeCall {
 
 struct ProbeTarget {
     bool bSftp = false;
-    std::string strHost;     // UTF-8
+    std::string strHost; // UTF-8
     unsigned uPort = 0;
     std::string strUser;     // the bytes the camera sends
     std::string strPassword; // the bytes the camera sends; never printed
@@ -40,11 +40,11 @@ struct ProbeTarget {
 enum ProbeStage { STAGE_RESOLVE, STAGE_CONNECT, STAGE_HANDSHAKE, STAGE_LOGIN, STAGE_COUNT };
 
 struct ProbeOpen {
-    int iStagesDone = 0;                  // stages that completed (STAGE_COUNT: logged in)
-    double adSeconds[STAGE_COUNT] = {};   // what each stage took, the failed one included
-    ProbeCall sFailure;                   // why stage iStagesDone failed
-    std::string strAddress;               // the address the name resolved to
-    std::string strHostKey;               // SFTP: "SHA256:..." of the server's host key
+    int iStagesDone = 0;                // stages that completed (STAGE_COUNT: logged in)
+    double adSeconds[STAGE_COUNT] = {}; // what each stage took, the failed one included
+    ProbeCall sFailure;                 // why stage iStagesDone failed
+    std::string strAddress;             // the address the name resolved to
+    std::string strHostKey;             // SFTP: "SHA256:..." of the server's host key
 };
 
 // One session with one server. Every call returns within the target's timeout

@@ -42,8 +42,8 @@ std::string PercentEncode(const std::string& strPath)
     static const char kHex[] = "0123456789ABCDEF";
     std::string strOut;
     for (unsigned char ch : strPath) {
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-'
-            || ch == '.' || ch == '_' || ch == '~' || ch == '/')
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.'
+            || ch == '_' || ch == '~' || ch == '/')
             strOut += static_cast<char>(ch);
         else {
             strOut += '%';
@@ -94,7 +94,7 @@ private:
     ProbeTarget m_t;
     CURL* m_pCurl;
     char m_achError[CURL_ERROR_SIZE] = {};
-    std::string m_strReply;        // the server's last reply line (FTP)
+    std::string m_strReply; // the server's last reply line (FTP)
     std::string m_strHostKey;
     double m_dHostKeySeconds = -1; // since the start of Open, when the host key came
     Clock::time_point m_tStart;    // of the current perform
@@ -275,24 +275,39 @@ ProbeCall CurlProbeClient::Failure(CURLcode eCode, bool bOpening)
     sCall.strDetail = m_strReply.empty() ? strWords : "server said: " + m_strReply;
     long lErrno = 0;
     switch (eCode) {
-    case CURLE_OK: sCall.eError = PROBE_OK; sCall.strDetail.clear(); break;
-    case CURLE_COULDNT_RESOLVE_HOST: sCall.eError = PROBE_HOST_NOT_FOUND; break;
+    case CURLE_OK:
+        sCall.eError = PROBE_OK;
+        sCall.strDetail.clear();
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        sCall.eError = PROBE_HOST_NOT_FOUND;
+        break;
     case CURLE_COULDNT_CONNECT:
         curl_easy_getinfo(m_pCurl, CURLINFO_OS_ERRNO, &lErrno);
         sCall.eError = lErrno == ECONNREFUSED ? PROBE_REFUSED : PROBE_UNREACHABLE;
         sCall.strDetail = lErrno ? std::strerror(static_cast<int>(lErrno)) : strWords;
         break;
     case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_FTP_ACCEPT_TIMEOUT: sCall.eError = PROBE_TIMEOUT; break;
-    case CURLE_ABORTED_BY_CALLBACK: sCall.eError = m_bTimedOut ? PROBE_TIMEOUT : PROBE_FAILED; break;
-    case CURLE_LOGIN_DENIED: sCall.eError = PROBE_LOGIN_REJECTED; break;
-    case CURLE_REMOTE_FILE_NOT_FOUND: sCall.eError = PROBE_NOT_FOUND; break;
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        sCall.eError = PROBE_TIMEOUT;
+        break;
+    case CURLE_ABORTED_BY_CALLBACK:
+        sCall.eError = m_bTimedOut ? PROBE_TIMEOUT : PROBE_FAILED;
+        break;
+    case CURLE_LOGIN_DENIED:
+        sCall.eError = PROBE_LOGIN_REJECTED;
+        break;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        sCall.eError = PROBE_NOT_FOUND;
+        break;
     case CURLE_REMOTE_ACCESS_DENIED:
         // FTP: the server refused the CWD (550, which says no more); SFTP:
         // permission denied.
         sCall.eError = m_t.bSftp ? PROBE_DENIED : PROBE_NOT_FOUND;
         break;
-    case CURLE_UPLOAD_FAILED: sCall.eError = PROBE_DENIED; break;
+    case CURLE_UPLOAD_FAILED:
+        sCall.eError = PROBE_DENIED;
+        break;
     case CURLE_SSH:
     case CURLE_PEER_FAILED_VERIFICATION:
         sCall.eError = bOpening && m_strHostKey.empty() ? PROBE_HANDSHAKE_FAILED : PROBE_FAILED;
@@ -303,7 +318,9 @@ ProbeCall CurlProbeClient::Failure(CURLcode eCode, bool bOpening)
         sCall.eError = bOpening ? PROBE_UNREACHABLE : PROBE_FAILED;
         sCall.strDetail = "the server closed the connection (" + strWords + ")";
         break;
-    default: sCall.eError = PROBE_FAILED; break;
+    default:
+        sCall.eError = PROBE_FAILED;
+        break;
     }
     if (sCall.eError == PROBE_TIMEOUT)
         sCall.strDetail = "no answer within " + std::to_string(m_t.iTimeoutSeconds) + " s";

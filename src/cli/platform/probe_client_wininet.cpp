@@ -85,8 +85,7 @@ std::string ErrorWords(DWORD dwError)
     char* pText = nullptr;
     HMODULE hWinInet = GetModuleHandleA("wininet.dll");
     DWORD dwLength = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                        | FORMAT_MESSAGE_IGNORE_INSERTS
-                                        | (hWinInet ? FORMAT_MESSAGE_FROM_HMODULE : 0),
+                                        | FORMAT_MESSAGE_IGNORE_INSERTS | (hWinInet ? FORMAT_MESSAGE_FROM_HMODULE : 0),
                                     hWinInet, dwError, 0, reinterpret_cast<LPSTR>(&pText), 0, nullptr);
     std::string str = dwLength && pText ? std::string(pText, dwLength) : "error " + std::to_string(dwError);
     if (pText)
@@ -112,7 +111,8 @@ private:
     // WinINet call, and the thread finishes on its own; false then.
     bool Bounded(std::function<void(Session&, CallResult&)> fn, CallResult* pResult);
     // A WinINet call on the open session, bounded and turned into a ProbeCall.
-    ProbeCall FtpCall(std::function<bool(HINTERNET, CallResult&)> fn, ProbeError eOnRefusal, long long* pllValue = nullptr);
+    ProbeCall FtpCall(std::function<bool(HINTERNET, CallResult&)> fn, ProbeError eOnRefusal,
+                      long long* pllValue = nullptr);
     ProbeCall Timeout() const
     {
         return {PROBE_TIMEOUT, "no answer within " + std::to_string(m_t.iTimeoutSeconds) + " s"};
@@ -184,7 +184,8 @@ ProbeOpen WinInetProbeClient::Open()
             *pLength = static_cast<int>(pList->ai_addrlen);
             char achHost[NI_MAXHOST] = {};
             if (getnameinfo(pList->ai_addr, static_cast<socklen_t>(pList->ai_addrlen), achHost, sizeof achHost, nullptr,
-                            0, NI_NUMERICHOST) == 0)
+                            0, NI_NUMERICHOST)
+                == 0)
                 r.strResponse = achHost;
             freeaddrinfo(pList);
             r.bOk = true;
@@ -260,8 +261,8 @@ ProbeOpen WinInetProbeClient::Open()
                 return;
             }
             DWORD dwMilliseconds = static_cast<DWORD>(t.iTimeoutSeconds) * 1000;
-            for (DWORD dwOption : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
-                                   INTERNET_OPTION_SEND_TIMEOUT})
+            for (DWORD dwOption :
+                 {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT})
                 InternetSetOptionA(hInternet, dwOption, &dwMilliseconds, sizeof dwMilliseconds);
             {
                 std::lock_guard<std::mutex> lock(s.mutex);
@@ -271,9 +272,9 @@ ProbeOpen WinInetProbeClient::Open()
                 }
                 s.hInternet = hInternet;
             }
-            HINTERNET hConnect = InternetConnectA(hInternet, t.strHost.c_str(), static_cast<INTERNET_PORT>(t.uPort),
-                                                  t.strUser.c_str(), t.strPassword.c_str(), INTERNET_SERVICE_FTP,
-                                                  INTERNET_FLAG_PASSIVE, 0);
+            HINTERNET hConnect =
+                InternetConnectA(hInternet, t.strHost.c_str(), static_cast<INTERNET_PORT>(t.uPort), t.strUser.c_str(),
+                                 t.strPassword.c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
             if (!hConnect) {
                 r.dwError = GetLastError();
                 r.strResponse = LastResponse();
@@ -294,7 +295,8 @@ ProbeOpen WinInetProbeClient::Open()
         return sOpen;
     }
     sOpen.iStagesDone = STAGE_LOGIN;
-    std::string strDetail = sLogin.strResponse.empty() ? ErrorWords(sLogin.dwError) : "server said: " + sLogin.strResponse;
+    std::string strDetail =
+        sLogin.strResponse.empty() ? ErrorWords(sLogin.dwError) : "server said: " + sLogin.strResponse;
     if (!bAnswered || sLogin.dwError == ERROR_INTERNET_TIMEOUT)
         sOpen.sFailure = Timeout();
     else if (sLogin.dwError == ERROR_INTERNET_LOGIN_FAILURE || ReplyCode(sLogin.strResponse) == 530)
@@ -366,7 +368,8 @@ ProbeCall WinInetProbeClient::Upload(const std::string& strName, const std::stri
             while (bOk && uDone < strContent.size()) {
                 DWORD dwWritten = 0;
                 bOk = InternetWriteFile(hFile, strContent.data() + uDone, static_cast<DWORD>(strContent.size() - uDone),
-                                        &dwWritten) && dwWritten > 0;
+                                        &dwWritten)
+                      && dwWritten > 0;
                 uDone += dwWritten;
             }
             if (!bOk)

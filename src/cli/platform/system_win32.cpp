@@ -76,9 +76,9 @@ namespace {
 std::string ErrorText(DWORD dwError)
 {
     char* pText = nullptr;
-    DWORD dwLength = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                        | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, dwError, 0, reinterpret_cast<LPSTR>(&pText), 0, nullptr);
+    DWORD dwLength =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, dwError, 0, reinterpret_cast<LPSTR>(&pText), 0, nullptr);
     std::string strText = dwLength && pText ? std::string(pText, dwLength) : "error " + std::to_string(dwError);
     if (pText)
         LocalFree(pText);

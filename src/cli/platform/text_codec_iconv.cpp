@@ -47,8 +47,7 @@ private:
 // One cache per direction, so that a round trip does not reopen either.
 thread_local ConverterCache g_toUtf8, g_fromUtf8;
 
-bool Convert(const std::string& strIn, const std::string& strFrom, const std::string& strTo,
-             std::string* pOut)
+bool Convert(const std::string& strIn, const std::string& strFrom, const std::string& strTo, std::string* pOut)
 {
     iconv_t hConv = (strTo == "UTF-8" ? g_toUtf8 : g_fromUtf8).Get(strFrom, strTo);
     if (hConv == reinterpret_cast<iconv_t>(-1))
@@ -63,8 +62,8 @@ bool Convert(const std::string& strIn, const std::string& strFrom, const std::st
         char* pDst = achBuffer;
         size_t uDstLeft = sizeof achBuffer;
         // A final call with no input flushes any pending shift state.
-        size_t uDone = uInLeft ? iconv(hConv, &pIn, &uInLeft, &pDst, &uDstLeft)
-                               : iconv(hConv, nullptr, nullptr, &pDst, &uDstLeft);
+        size_t uDone =
+            uInLeft ? iconv(hConv, &pIn, &uInLeft, &pDst, &uDstLeft) : iconv(hConv, nullptr, nullptr, &pDst, &uDstLeft);
         strResult.append(achBuffer, static_cast<size_t>(pDst - achBuffer));
         if (uDone == static_cast<size_t>(-1)) {
             if (errno == E2BIG)

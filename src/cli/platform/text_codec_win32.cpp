@@ -28,8 +28,7 @@ bool ToWide(const std::string& strBytes, unsigned uCodepage, std::wstring* pOut)
     if (iCount <= 0)
         return false;
     pOut->resize(static_cast<size_t>(iCount));
-    return MultiByteToWideChar(uCodepage, dwFlags, strBytes.data(), iLength, &(*pOut)[0], iCount)
-           == iCount;
+    return MultiByteToWideChar(uCodepage, dwFlags, strBytes.data(), iLength, &(*pOut)[0], iCount) == iCount;
 }
 
 bool FromWide(const std::wstring& wsText, unsigned uCodepage, std::string* pOut)
@@ -42,13 +41,11 @@ bool FromWide(const std::wstring& wsText, unsigned uCodepage, std::string* pOut)
     BOOL bUsedDefault = FALSE;
     BOOL* pUsedDefault = bStrict ? &bUsedDefault : nullptr;
     int iLength = static_cast<int>(wsText.size());
-    int iCount = WideCharToMultiByte(uCodepage, dwFlags, wsText.data(), iLength, nullptr, 0, nullptr,
-                                     pUsedDefault);
+    int iCount = WideCharToMultiByte(uCodepage, dwFlags, wsText.data(), iLength, nullptr, 0, nullptr, pUsedDefault);
     if (iCount <= 0 || bUsedDefault)
         return false;
     pOut->resize(static_cast<size_t>(iCount));
-    return WideCharToMultiByte(uCodepage, dwFlags, wsText.data(), iLength, &(*pOut)[0], iCount,
-                               nullptr, pUsedDefault)
+    return WideCharToMultiByte(uCodepage, dwFlags, wsText.data(), iLength, &(*pOut)[0], iCount, nullptr, pUsedDefault)
                == iCount
            && !bUsedDefault;
 }

@@ -31,8 +31,8 @@ StoreStatus ResolveConfigFile(const char* szPath, char* szResolved, size_t uSize
 // What a replacement keeps of the file it replaces.
 struct ReplacedFile {
     bool bExists;
-    uint32_t uMode;       // POSIX permission bits
-    uint32_t uOwner;      // POSIX owner and group
+    uint32_t uMode;  // POSIX permission bits
+    uint32_t uOwner; // POSIX owner and group
     uint32_t uGroup;
     uint32_t uAttributes; // Windows attributes to carry over (hidden, system)
 };
@@ -44,8 +44,8 @@ StoreStatus InspectReplacedFile(const char* szPath, ReplacedFile* pFile);
 // Creates a new temporary file beside szPath, exclusively, under a name
 // nobody can guess ahead; an existing name of any kind is never opened. It
 // gets the permissions of *pReplaced (owner-only for a new file).
-StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pReplaced, char* szTemporary,
-                                  size_t uSize, StoreHandle* phFile);
+StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pReplaced, char* szTemporary, size_t uSize,
+                                  StoreHandle* phFile);
 
 // Writes all bytes, flushes them to the medium when bDurable (always on
 // Windows, where a later flush of the whole volume is not to be had), closes.

@@ -170,8 +170,8 @@ StoreStatus ResolveConfigFile(const char* szPath, char* szResolved, size_t uSize
         if (eStatus == STORE_MISSING)
             return Copy(szPath, szResolved, uSize) ? STORE_OK : STORE_OPEN_FAILED;
         char szVariantPath[4096];
-        int iLength = std::snprintf(szVariantPath, sizeof szVariantPath, "%.*s%s",
-                                    static_cast<int>(szName - szPath), szPath, szVariant);
+        int iLength = std::snprintf(szVariantPath, sizeof szVariantPath, "%.*s%s", static_cast<int>(szName - szPath),
+                                    szPath, szVariant);
         if (iLength >= static_cast<int>(sizeof szVariantPath)) {
             NoteSystemError(ENAMETOOLONG);
             return STORE_OPEN_FAILED;
@@ -224,8 +224,8 @@ StoreStatus InspectReplacedFile(const char* szPath, ReplacedFile* pFile)
     return STORE_OK;
 }
 
-StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pReplaced, char* szTemporary,
-                                  size_t uSize, StoreHandle* phFile)
+StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pReplaced, char* szTemporary, size_t uSize,
+                                  StoreHandle* phFile)
 {
     for (int iAttempt = 0; iAttempt < 100; ++iAttempt) {
         unsigned char abyRandom[8];
@@ -233,9 +233,9 @@ StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pRepla
             NoteSystemError(static_cast<unsigned long>(errno));
             return STORE_OPEN_FAILED;
         }
-        int iLength = std::snprintf(szTemporary, uSize, "%s.%02x%02x%02x%02x%02x%02x%02x%02x.tmp", szPath,
-                                    abyRandom[0], abyRandom[1], abyRandom[2], abyRandom[3], abyRandom[4],
-                                    abyRandom[5], abyRandom[6], abyRandom[7]);
+        int iLength = std::snprintf(szTemporary, uSize, "%s.%02x%02x%02x%02x%02x%02x%02x%02x.tmp", szPath, abyRandom[0],
+                                    abyRandom[1], abyRandom[2], abyRandom[3], abyRandom[4], abyRandom[5], abyRandom[6],
+                                    abyRandom[7]);
         if (iLength >= static_cast<int>(uSize)) {
             NoteSystemError(ENAMETOOLONG);
             return STORE_OPEN_FAILED;

@@ -63,8 +63,9 @@ void NoteSystemError(unsigned long ulError)
     wchar_t wszText[256];
     DWORD dwLength = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                     static_cast<DWORD>(ulError), 0, wszText, 256, nullptr);
-    while (dwLength > 0 && (wszText[dwLength - 1] == L'\n' || wszText[dwLength - 1] == L'\r'
-                            || wszText[dwLength - 1] == L'.' || wszText[dwLength - 1] == L' '))
+    while (dwLength > 0
+           && (wszText[dwLength - 1] == L'\n' || wszText[dwLength - 1] == L'\r' || wszText[dwLength - 1] == L'.'
+               || wszText[dwLength - 1] == L' '))
         --dwLength;
     char szText[512];
     int iBytes = dwLength ? WideCharToMultiByte(g_uPathCodePage, 0, wszText, static_cast<int>(dwLength), szText,
@@ -86,8 +87,8 @@ StoreStatus OpenRegularForReading(const char* szPath, StoreHandle* phFile, int64
     wchar_t wszPath[WIDE_PATH_SIZE];
     if (!WidePath(szPath, wszPath))
         return STORE_OPEN_FAILED;
-    HANDLE hFile = CreateFileW(wszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE hFile = CreateFileW(wszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return OpenFailure(GetLastError());
     // FILE_FLAG_BACKUP_SEMANTICS lets a folder open too, so that it is named
@@ -173,8 +174,8 @@ StoreStatus InspectReplacedFile(const char* szPath, ReplacedFile* pFile)
     return STORE_OK;
 }
 
-StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pReplaced, char* szTemporary,
-                                  size_t uSize, StoreHandle* phFile)
+StoreStatus CreateTemporaryBeside(const char* szPath, const ReplacedFile* pReplaced, char* szTemporary, size_t uSize,
+                                  StoreHandle* phFile)
 {
     for (int iAttempt = 0; iAttempt < 100; ++iAttempt) {
         unsigned int uHigh = 0, uLow = 0;
