@@ -15,7 +15,7 @@ PACKAGES="cmake ninja-build g++ pkg-config
   icoutils imagemagick python3 time
   clang libclang-rt-14-dev
   libcurl4-openssl-dev libssl-dev python3-pyftpdlib python3-asyncssh
-  strace"
+  strace clang-format"
 
 # The shipped executables are 32-bit: Wine runs them with its 32-bit loader,
 # which comes from Debian's i386 architecture and needs a kernel that runs

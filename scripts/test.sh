@@ -3,6 +3,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# Every C and C++ source follows .clang-format.
+./scripts/check_format.sh
 ./scripts/build.sh native win32 win64
 
 ctest --preset native
