@@ -335,6 +335,8 @@ int WriteDevices(const BatchOptions& o, std::istream& in, const std::string& str
 
 int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err)
 {
+    // Its paths are UTF-8, whoever calls it (the command line, tests, fuzzing).
+    UseUtf8StorePaths(true);
     std::string strSource = Utf8FromNativePath(o.strCsvPath);
     // Both passes read the file from its start: it must be a regular file
     // (a folder or a device would fail half-way, a FIFO cannot be read twice).

@@ -1,6 +1,8 @@
 // Bytes of a CSV for the splitter; UTF-16 becomes UTF-8 here.
 #include "csv_text_source.h"
 
+#include "utf8_units.h"
+
 namespace {
 
 const int kEnd = std::char_traits<char>::eof();
@@ -71,24 +73,8 @@ int CsvTextSource::Next()
     }
     // One byte now, the rest from m_abyPending.
     m_iTaken = 0;
-    if (uCode < 0x80) {
-        m_iPending = 0;
-        return static_cast<int>(uCode);
-    }
     unsigned char abyOut[4];
-    int iLength;
-    if (uCode < 0x800) {
-        abyOut[0] = static_cast<unsigned char>(0xC0 | (uCode >> 6));
-        iLength = 2;
-    } else if (uCode < 0x10000) {
-        abyOut[0] = static_cast<unsigned char>(0xE0 | (uCode >> 12));
-        iLength = 3;
-    } else {
-        abyOut[0] = static_cast<unsigned char>(0xF0 | (uCode >> 18));
-        iLength = 4;
-    }
-    for (int i = 1; i < iLength; ++i)
-        abyOut[i] = static_cast<unsigned char>(0x80 | ((uCode >> (6 * (iLength - 1 - i))) & 0x3F));
+    int iLength = EncodeUtf8(uCode, abyOut);
     m_iPending = iLength - 1;
     for (int i = 1; i < iLength; ++i)
         m_abyPending[i - 1] = abyOut[i];

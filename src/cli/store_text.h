@@ -34,3 +34,15 @@ inline std::string StoreFailureText(const char* szVerb, const std::string& strPa
     }
     return std::string("cannot ") + szVerb + " " + strPath + ": " + strReason;
 }
+
+// Empty when the path names a regular file that opens for reading; else why
+// not, as StoreFailureText says it ("PATH is a folder, not a file", "cannot
+// read PATH: No such file or directory"). Opens without blocking on a FIFO.
+inline std::string RegularFileProblem(const std::string& strPath)
+{
+    char chNone;
+    size_t uRead = 0;
+    int64_t llSize = 0;
+    StoreStatus eStatus = ReadFileStart(strPath.c_str(), &chNone, 0, &uRead, &llSize);
+    return eStatus == STORE_OK ? std::string() : StoreFailureText("read", strPath, eStatus);
+}

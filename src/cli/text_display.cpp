@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "utf8_units.h"
+
 bool IsAsciiCompatible(unsigned uCodepage)
 {
     switch (uCodepage) {
@@ -92,10 +94,9 @@ void AppendDisplayed(std::string* pOut, const std::string& strUtf8, bool bQuoted
     size_t i = 0;
     while (i < strUtf8.size()) {
         unsigned char c = static_cast<unsigned char>(strUtf8[i]);
-        size_t uLength = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        unsigned uCode = uLength == 1 ? c : uLength == 2 ? (c & 0x1Fu) : uLength == 3 ? (c & 0x0Fu) : (c & 0x07u);
-        for (size_t k = 1; k < uLength && i + k < strUtf8.size(); ++k)
-            uCode = (uCode << 6) | (static_cast<unsigned char>(strUtf8[i + k]) & 0x3Fu);
+        char32_t cpCode;
+        size_t uLength = DecodeUtf8At(strUtf8, i, &cpCode);
+        unsigned uCode = static_cast<unsigned>(cpCode);
         if (c == '\\' && bQuoted)
             pOut->append("\\\\");
         else if (c == '"' && bQuoted)

@@ -386,6 +386,17 @@ TEST(CaseVariantTest, TheOneVariantIsReadAndReplacedUnderItsOwnName)
     EXPECT_EQ(FieldText(s.szUrl1), "spare.example.net");
 }
 
+// Only the configuration file's own name is looked up in another case: a
+// path the user typed names that file and no other.
+TEST(CaseVariantTest, OtherNamesAreTakenAsGiven)
+{
+    testsupport::TempFolder folder;
+    WriteFile(folder.Path() / "NORTH.BIN", OldImage());
+    ProcessResult r = RunProcess({kFtpcfg, "show", (folder.Path() / "north.bin").string()});
+    EXPECT_EQ(r.iExitCode, 2) << Describe(r);
+    EXPECT_NE(r.strErr.find("No such file or directory"), std::string::npos) << r.strErr;
+}
+
 TEST(CaseVariantTest, SeveralVariantsAreRefusedByName)
 {
     testsupport::TempFolder folder;

@@ -36,9 +36,5 @@ void PrepareConsole();
 // the program.
 void IgnoreFileSizeSignal();
 
-// Empty when the path names a regular file; else why it cannot be read as
-// one ("... is a folder", "... is not a regular file", the system's reason).
-std::string RegularFileProblem(const std::string& strNative);
-
 // True when the path names an existing folder.
 bool IsFolder(const std::string& strNative);

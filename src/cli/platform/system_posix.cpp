@@ -70,18 +70,6 @@ void IgnoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-std::string RegularFileProblem(const std::string& strNative)
-{
-    struct stat sInfo;
-    if (stat(strNative.c_str(), &sInfo) != 0)
-        return "cannot read " + strNative + ": " + std::strerror(errno);
-    if (S_ISDIR(sInfo.st_mode))
-        return strNative + " is a folder, not a file";
-    if (!S_ISREG(sInfo.st_mode))
-        return strNative + " is not a regular file";
-    return std::string();
-}
-
 bool IsFolder(const std::string& strNative)
 {
     struct stat sInfo;

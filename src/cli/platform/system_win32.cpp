@@ -8,6 +8,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include "platform/file_system.h"
 #include "text_codec.h"
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv)
@@ -42,24 +43,11 @@ std::string Utf8FromNativePath(const std::string& strNative)
 
 namespace {
 
+// Through the store's own widening, so that both reach the same files.
 std::wstring WidePath(const std::string& strUtf8)
 {
-    int iCount = MultiByteToWideChar(CP_UTF8, 0, strUtf8.c_str(), -1, nullptr, 0);
-    std::wstring wsPath(iCount > 0 ? static_cast<size_t>(iCount) : 1, L'\0');
-    if (iCount > 0)
-        MultiByteToWideChar(CP_UTF8, 0, strUtf8.c_str(), -1, &wsPath[0], iCount);
-    wsPath.resize(wsPath.size() - 1);
-    // Long paths take the prefix, after being made absolute.
-    if (wsPath.size() < MAX_PATH - 12)
-        return wsPath;
-    std::wstring wsFull(32768, L'\0');
-    DWORD dwLength = GetFullPathNameW(wsPath.c_str(), static_cast<DWORD>(wsFull.size()), &wsFull[0], nullptr);
-    if (dwLength == 0 || dwLength >= wsFull.size())
-        return wsPath;
-    wsFull.resize(dwLength);
-    if (wsFull.compare(0, 2, L"\\\\") == 0)
-        return wsFull.compare(0, 4, L"\\\\?\\") == 0 ? wsFull : L"\\\\?\\UNC\\" + wsFull.substr(2);
-    return L"\\\\?\\" + wsFull;
+    wchar_t wszPath[WIDE_PATH_SIZE];
+    return WidenFilePath(strUtf8.c_str(), CP_UTF8, wszPath) ? std::wstring(wszPath) : std::wstring();
 }
 
 } // namespace
@@ -129,16 +117,6 @@ bool IsTerminal(FILE* pStream)
 }
 
 void IgnoreFileSizeSignal() {}
-
-std::string RegularFileProblem(const std::string& strNative)
-{
-    DWORD dwAttributes = GetFileAttributesW(WidePath(strNative).c_str());
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
-        return "cannot read " + strNative + ": " + ErrorText(GetLastError());
-    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return strNative + " is a folder, not a file";
-    return std::string();
-}
 
 void PrepareConsole()
 {

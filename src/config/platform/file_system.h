@@ -23,8 +23,8 @@ long ReadFromHandle(StoreHandle hFile, void* pBuffer, size_t uSize);
 void CloseStoreHandle(StoreHandle hFile);
 
 // The file a save must write: szPath itself, the target of a symbolic link
-// at szPath, or, where szPath is absent, the one file beside it whose name
-// differs from it only in ASCII case. Fails for an ambiguous case, a link
+// at szPath, or, where a CFG_FTP.bin is absent, the one file beside it whose
+// name differs from it only in ASCII case. Fails for an ambiguous case, a link
 // that dangles or that another user planted in a shared folder.
 StoreStatus ResolveConfigFile(const char* szPath, char* szResolved, size_t uSize);
 
@@ -59,3 +59,14 @@ StoreStatus MoveOver(const char* szFrom, const char* szTo, bool bDurable);
 void RemoveStoreFile(const char* szPath);
 
 // FlushFileSystemOf() and UseUtf8StorePaths() are declared in config_store.h.
+
+#ifdef _WIN32
+// Longest path the store takes, in UTF-16 units, NUL included.
+enum { WIDE_PATH_SIZE = 4200 };
+
+// szPath (in code page uCodePage) in the form the wide file functions take:
+// widened, and where it would reach MAX_PATH (with room for a temporary
+// file's longer name) made absolute and given the "\\?\" prefix. wszPath
+// holds WIDE_PATH_SIZE units. False, with the reason noted, when it cannot be.
+bool WidenFilePath(const char* szPath, unsigned uCodePage, wchar_t* wszPath);
+#endif

@@ -160,9 +160,10 @@ StoreStatus ResolveConfigFile(const char* szPath, char* szResolved, size_t uSize
 
     struct stat sInfo;
     if (lstat(szPath, &sInfo) != 0) {
-        if (errno != ENOENT)
+        // A card written on Windows may hold the file's name in another
+        // case; other names are taken as given.
+        if (errno != ENOENT || strcasecmp(szName, CONFIG_FILE_NAME) != 0)
             return Copy(szPath, szResolved, uSize) ? STORE_OK : STORE_OPEN_FAILED;
-        // A card written on Windows may hold the name in another case.
         char szVariant[256];
         StoreStatus eStatus = FindCaseVariant(szFolder, szName, szVariant, sizeof szVariant);
         if (eStatus == STORE_OPEN_FAILED)

@@ -17,15 +17,25 @@ namespace {
 
 UINT g_uPathCodePage = CP_ACP;
 
-// Longest path the store takes, in UTF-16 units, NUL included.
-enum { WIDE_PATH_SIZE = 4200 };
-
 // Room kept for ".<16 hex digits>.tmp" behind the file's own name.
 enum { TEMPORARY_SUFFIX_LENGTH = 22 };
 
 bool WidePath(const char* szPath, wchar_t* wszPath)
 {
-    int iCount = MultiByteToWideChar(g_uPathCodePage, MB_ERR_INVALID_CHARS, szPath, -1, wszPath, WIDE_PATH_SIZE);
+    return WidenFilePath(szPath, g_uPathCodePage, wszPath);
+}
+
+StoreStatus OpenFailure(DWORD dwError)
+{
+    NoteSystemError(dwError);
+    return (dwError == ERROR_FILE_NOT_FOUND) ? STORE_MISSING : STORE_OPEN_FAILED;
+}
+
+} // namespace
+
+bool WidenFilePath(const char* szPath, unsigned uCodePage, wchar_t* wszPath)
+{
+    int iCount = MultiByteToWideChar(uCodePage, MB_ERR_INVALID_CHARS, szPath, -1, wszPath, WIDE_PATH_SIZE);
     if (iCount <= 0) {
         NoteSystemError(GetLastError());
         return false;
@@ -49,14 +59,6 @@ bool WidePath(const char* szPath, wchar_t* wszPath)
     }
     return true;
 }
-
-StoreStatus OpenFailure(DWORD dwError)
-{
-    NoteSystemError(dwError);
-    return (dwError == ERROR_FILE_NOT_FOUND) ? STORE_MISSING : STORE_OPEN_FAILED;
-}
-
-} // namespace
 
 void NoteSystemError(unsigned long ulError)
 {
